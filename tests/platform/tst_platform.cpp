@@ -1,0 +1,96 @@
+#include <platform/executable.h>
+#include <platform/fileurl.h>
+#include <platform/hiddenfile.h>
+#include <platform/pathlist.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void executableName_data();
+    void executableName();
+    void appendToPathList_data();
+    void appendToPathList();
+    void processPath();
+    void localFileUrl();
+    void hideFile();
+};
+
+void TestPlatform::executableName_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("windows") << "pdflatex" << true << "pdflatex.exe";
+    QTest::newRow("windows, suffix kept") << "svn.EXE" << true << "svn.EXE";
+    QTest::newRow("linux") << "pdflatex" << false << "pdflatex";
+    QTest::newRow("linux, upgrader") << "vellumora_upgrade" << false << "vellumora_upgrade";
+}
+
+void TestPlatform::executableName()
+{
+    QFETCH(QString, base);
+    QFETCH(bool, windows);
+    QFETCH(QString, expected);
+    QCOMPARE(Platform::executableNameFor(base, windows), expected);
+}
+
+void TestPlatform::appendToPathList_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("windows append") << "C:\\a;C:\\b" << "C:\\tex" << ";" << "C:\\a;C:\\b;C:\\tex";
+    QTest::newRow("linux append") << "/usr/bin:/bin" << "/opt/tex" << ":" << "/usr/bin:/bin:/opt/tex";
+    QTest::newRow("empty folder not appended") << "/usr/bin" << "" << ":" << "/usr/bin";
+    QTest::newRow("present folder not appended") << "/usr/bin:/opt/tex" << "/opt/tex" << ":"
+                                                 << "/usr/bin:/opt/tex";
+    QTest::newRow("empty list") << "" << "/opt/tex" << ":" << "/opt/tex";
+    QTest::newRow("prefix is not a match") << "/opt/tex/bin" << "/opt/tex" << ":"
+                                           << "/opt/tex/bin:/opt/tex";
+}
+
+void TestPlatform::appendToPathList()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, folder);
+    QFETCH(QString, separator);
+    QFETCH(QString, expected);
+    QCOMPARE(Platform::appendToPathList(list, folder, separator.at(0)), expected);
+}
+
+void TestPlatform::processPath()
+{
+    const QByteArray saved = qgetenv("PATH");
+    qputenv("PATH", "/usr/bin:/bin");
+    Platform::appendToProcessPath(QStringLiteral("/opt/tëx"));
+    Platform::appendToProcessPath(QStringLiteral("/opt/tëx"));
+    Platform::appendToProcessPath(QString());
+    QCOMPARE(QString::fromLocal8Bit(qgetenv("PATH")), QStringLiteral("/usr/bin:/bin:/opt/tëx"));
+    qputenv("PATH", saved);
+}
+
+void TestPlatform::localFileUrl()
+{
+    const QUrl url = Platform::localFileUrl(QStringLiteral("/tmp/a b#c.pdf"));
+    QVERIFY(url.isLocalFile());
+    QCOMPARE(url.toLocalFile(), QStringLiteral("/tmp/a b#c.pdf"));
+}
+
+void TestPlatform::hideFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".vellumora")));
+    QVERIFY(Platform::hideFile(dir.filePath(QStringLiteral(".vellumora"))));
+#ifndef Q_OS_WIN
+    // Without a leading dot nothing hides a file on Linux.
+    QVERIFY(!Platform::hideFile(dir.filePath(QStringLiteral("visible.synctex.gz"))));
+#endif
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"

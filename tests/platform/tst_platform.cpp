@@ -2,6 +2,7 @@
 #include <platform/fileurl.h>
 #include <platform/hiddenfile.h>
 #include <platform/pathlist.h>
+#include <platform/upgraderlaunch.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +18,8 @@ private slots:
     void processPath();
     void localFileUrl();
     void hideFile();
+    void upgraderLaunch_data();
+    void upgraderLaunch();
 };
 
 void TestPlatform::executableName_data()
@@ -90,6 +93,44 @@ void TestPlatform::hideFile()
     // Without a leading dot nothing hides a file on Linux.
     QVERIFY(!Platform::hideFile(dir.filePath(QStringLiteral("visible.synctex.gz"))));
 #endif
+}
+
+void TestPlatform::upgraderLaunch_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<bool>("oldWindows");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    const QString update = QStringLiteral("C:/Users/u/AppData/Local/Vellumora/Vellumora/updateFiles.zip");
+    QTest::newRow("XP under Program Files")
+        << "C:/Program Files/Vellumora" << true << true << "vellumora_upgrade.exe"
+        << QStringList{update};
+    QTest::newRow("XP under Program Files (x86), any case")
+        << "C:/PROGRAM FILES (X86)/Vellumora" << true << true << "vellumora_upgrade.exe"
+        << QStringList{update};
+    QTest::newRow("Windows 7 under Program Files")
+        << "C:/Program Files/Vellumora" << true << false << "elevate"
+        << QStringList{"vellumora_upgrade.exe", update};
+    QTest::newRow("XP elsewhere") << "D:/tools/Vellumora" << true << true << "elevate"
+                                  << QStringList{"vellumora_upgrade.exe", update};
+    QTest::newRow("Linux: absolute path beside the program")
+        << "/opt/vellumora/bin" << false << false << "/opt/vellumora/bin/vellumora_upgrade"
+        << QStringList{update};
+}
+
+void TestPlatform::upgraderLaunch()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, windows);
+    QFETCH(bool, oldWindows);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    const QString update = QStringLiteral("C:/Users/u/AppData/Local/Vellumora/Vellumora/updateFiles.zip");
+    const Platform::ProgramLaunch launch =
+        Platform::upgraderLaunchFor(folder, update, windows, oldWindows);
+    QCOMPARE(launch.program, program);
+    QCOMPARE(launch.arguments, arguments);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -1,0 +1,4 @@
+#pragma once
+
+// Starts the upgrader, detached, for the pending update file.
+void launch();

@@ -1,0 +1,102 @@
+#include "singleapplication.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace {
+// One name per user and identifier: the home folder tells users apart on every platform.
+QString serverNameFor(const QString &id)
+{
+    const QByteArray user = QDir::homePath().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(user, QCryptographicHash::Sha1).toHex().left(12);
+    return id + QLatin1Char('-') + QString::fromLatin1(hash);
+}
+
+const char SocketProperty[] = "vellumoraPending";
+} // namespace
+
+SingleApplication::SingleApplication(const QString &id, int &argc, char **argv)
+    : QApplication(argc, argv)
+    , _serverName(serverNameFor(id))
+{
+    _lock = new QLockFile(QDir::temp().filePath(_serverName + QStringLiteral(".lock")));
+    _lock->setStaleLockTime(0);
+    if (!_lock->tryLock(0)) {
+        _running = true;
+        return;
+    }
+    // We hold the lock, so a server left by a crashed instance is stale.
+    QLocalServer::removeServer(_serverName);
+    _server = new QLocalServer(this);
+    _server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (_server->listen(_serverName))
+        connect(_server, &QLocalServer::newConnection, this, &SingleApplication::acceptConnection);
+    else
+        qWarning() << "SingleApplication: cannot listen on" << _serverName << _server->errorString();
+}
+
+SingleApplication::~SingleApplication()
+{
+    if (_server)
+        _server->close();
+    delete _lock;
+}
+
+bool SingleApplication::sendMessage(const QString &message, int timeout)
+{
+    const QByteArray data = message.toUtf8();
+    if (data.size() > MaximumMessageSize)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(_serverName);
+    if (!socket.waitForConnected(timeout))
+        return false;
+    QByteArray packet;
+    QDataStream stream(&packet, QIODevice::WriteOnly);
+    stream << quint32(data.size());
+    packet.append(data);
+    socket.write(packet);
+    if (!socket.waitForBytesWritten(timeout))
+        return false;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeout);
+    return true;
+}
+
+void SingleApplication::acceptConnection()
+{
+    while (QLocalSocket *socket = _server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        readMessage(socket);
+    }
+}
+
+void SingleApplication::readMessage(QLocalSocket *socket)
+{
+    QByteArray buffer = socket->property(SocketProperty).toByteArray() + socket->readAll();
+    if (buffer.size() < 4) {
+        socket->setProperty(SocketProperty, buffer);
+        return;
+    }
+    quint32 size = 0;
+    QDataStream(buffer.left(4)) >> size;
+    if (size > quint32(MaximumMessageSize)) {
+        qWarning() << "SingleApplication: message too large, dropped";
+        socket->setProperty(SocketProperty, QByteArray());
+        socket->abort();
+        return;
+    }
+    if (quint32(buffer.size() - 4) < size) {
+        socket->setProperty(SocketProperty, buffer);
+        return;
+    }
+    socket->setProperty(SocketProperty, buffer.mid(4 + int(size)));
+    emit messageReceived(QString::fromUtf8(buffer.mid(4, int(size))));
+}

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextCharFormat>
 
+#include <functional>
+
 class MainWindow;
 class QTranslator;
 
@@ -54,6 +56,9 @@ public:
     // Compile commands and LaTeX detection (configmanager_latex.cpp)
     QString latexCommand(QString name) const;
     QStringList latexCommandNames() const;
+    // Replaces how the detection offers the LaTeX installer when no LaTeX starts (the modal
+    // assistant by default); an empty function restores the default.
+    void setLatexInstallerPrompt(std::function<void()> prompt);
 
     // Dictionaries and translations (configmanager_dictionaries.cpp)
     QString dictionaryPath() const;
@@ -92,6 +97,10 @@ signals:
     void tabWidthChanged();
 
 private:
+    // The tests run the migration chain alone and point the program folder at fixtures.
+    friend class TestMigration;
+    friend class TestDictionaries;
+
     void migrateSettings();
     void copyFolder(const QString &source, const QString &destination,
                     QFileDevice::Permissions permissions);
@@ -103,4 +112,5 @@ private:
     QString _currentTheme;
     MainWindow *_mainWindow = nullptr;
     QTranslator *_translator = nullptr;
+    std::function<void()> _latexInstallerPrompt;
 };

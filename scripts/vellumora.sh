@@ -10,7 +10,7 @@ build="${VELLUMORA_BUILD_DIR:-$root/build}"
 build_packages="cmake g++ make pkg-config qtbase5-dev qtbase5-dev-tools qtscript5-dev
   libqt5sql5-sqlite qttools5-dev qttools5-dev-tools libpoppler-qt5-dev libhunspell-dev
   libsynctex-dev zlib1g-dev libzip-dev fonts-dejavu-core hunspell-fr hunspell-en-us hunspell-en-gb"
-run_packages="texlive-latex-base texlive-binaries latexmk subversion"
+run_packages="texlive-latex-base texlive-binaries latexmk subversion ca-certificates"
 test_packages="$run_packages poppler-utils xvfb xauth"
 
 install_missing() {

@@ -1,0 +1,281 @@
+#include "widgetstatusbar.h"
+#include "ui_widgetstatusbar.h"
+
+#include "filemanager.h"
+#include "ipane.h"
+#include "outputpanetogglebutton.h"
+#include "widgetfile.h"
+#include "widgetstatusbarbutton.h"
+
+#include <config/configmanager.h>
+#include <document/file.h>
+#include <editor/textstruct.h>
+#include <editor/widgettextedit.h>
+
+#include <QAction>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+QColor normalBackground()
+{
+    return ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal")).background().color();
+}
+
+QString positionText(int row, int column)
+{
+    return QStringLiteral("<span>")
+           + WidgetStatusBar::tr("Ligne %1, Colonne %2").arg(row).arg(column)
+           + QStringLiteral("</span>");
+}
+} // namespace
+
+WidgetStatusBar::WidgetStatusBar(QWidget *parent)
+    : QStatusBar(parent)
+    , ui(new Ui::WidgetStatusBar)
+{
+    ui->setupUi(this);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    // The split images are light and the others dark: each set is inverted where it would not
+    // stand out against the "normal" background.
+    const bool lightBackground = normalBackground().value() > 119;
+    _splitEditorButton = iconButton({QStringLiteral(":/data/img/splitbutton_closetop.png"),
+                                     QStringLiteral(":/data/img/splitbutton_closetop.png"),
+                                     QStringLiteral(":/data/img/splitbutton_horizontal.png"),
+                                     QStringLiteral(":/data/img/splitbutton_horizontal.png")},
+                                    lightBackground);
+    addPermanentWidget(_splitEditorButton, 0);
+
+    _positionLabel = new QLabel(positionText(1, 1), this);
+    _positionLabel->setStyleSheet(QStringLiteral("font-size:11px; margin-right:5px; color:")
+                                  + normalForeground());
+    addPermanentWidget(_positionLabel, 0);
+
+    _messageLabel = new QLabel(this);
+    _messageLabel->setStyleSheet(QStringLiteral("font-size:11px; color:") + normalForeground());
+    connect(this, &QStatusBar::messageChanged, _messageLabel, &QLabel::setText);
+    addPermanentWidget(_messageLabel, 1);
+
+    _structureButton = new WidgetStatusBarButton(this);
+    _structureButton->label()->setText(QStringLiteral("Document"));
+    _structureButton->updateWidth();
+    _structureButton->setLeftClickOpensMenu(true);
+    _structureButton->setEnabled(false);
+    addPermanentWidget(_structureButton, 0);
+
+    _dictionaryButton = new WidgetStatusBarButton(this);
+    const QString name = QSettings().value(QStringLiteral("defaultDictionary")).toString();
+    const QStringList dictionaries = ConfigManager::Instance.dictionaryList();
+    _dictionaryButton->label()->setTextFormat(Qt::PlainText);
+    _dictionaryButton->label()->setText(dictionaries.contains(name) ? name
+                                                                    : ConfigManager::NoDictionaryEntry);
+    _dictionaryButton->updateWidth();
+    for (const QString &dictionary : dictionaries) {
+        auto *action = new QAction(dictionary, _dictionaryButton);
+        if (dictionary == _dictionaryButton->label()->text()) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        connect(action, &QAction::triggered, &FileManager::Instance,
+                &FileManager::setDictionaryFromAction);
+        _dictionaryButton->addAction(action);
+    }
+    _dictionaryButton->setLeftClickOpensMenu(true);
+    _dictionaryButton->setEnabled(false);
+    addPermanentWidget(_dictionaryButton, 0);
+
+    _encodingLabel = new QLabel(this);
+    _encodingLabel->setStyleSheet(QStringLiteral("font-size:11px; color:") + normalForeground());
+    addPermanentWidget(_encodingLabel, 0);
+
+    _linkSyncButton = iconButton({QStringLiteral(":/data/img/linkSync.png"),
+                                  QStringLiteral(":/data/img/linkSync.png"),
+                                  QStringLiteral(":/data/img/unlinkSync.png"),
+                                  QStringLiteral(":/data/img/unlinkSync.png")},
+                                 !lightBackground);
+    addPermanentWidget(_linkSyncButton, 0);
+
+    _pdfViewerButton = iconButton({QStringLiteral(":/data/img/separatedPdf.png"),
+                                   QStringLiteral(":/data/img/separatedPdfHover.png"),
+                                   QStringLiteral(":/data/img/incorporatedPdf.png"),
+                                   QStringLiteral(":/data/img/incorporatedPdfHover.png")},
+                                  !lightBackground);
+    addPermanentWidget(_pdfViewerButton, 0);
+
+    setContentsMargins(0, 0, 0, 0);
+}
+
+WidgetStatusBar::~WidgetStatusBar()
+{
+    delete ui;
+}
+
+QString WidgetStatusBar::normalForeground() const
+{
+    return ConfigManager::colorToString(
+        ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal")).foreground().color());
+}
+
+// Images in the order checked, checked hover, unchecked, unchecked hover.
+WidgetStatusBarButton *WidgetStatusBar::iconButton(const QStringList &images, bool invert)
+{
+    auto *button = new WidgetStatusBarButton(this);
+    QList<QPixmap *> pixmaps;
+    for (const QString &path : images) {
+        QImage image(path);
+        if (invert)
+            image.invertPixels(QImage::InvertRgb);
+        pixmaps.append(new QPixmap(QPixmap::fromImage(image)));
+    }
+    button->setCheckable(true);
+    button->setPixmaps(pixmaps.at(0), pixmaps.at(1), pixmaps.at(2), pixmaps.at(3));
+    return button;
+}
+
+void WidgetStatusBar::initTheme()
+{
+    setStyleSheet(QStringLiteral("QStatusBar::item { margin-left:4px; border: none;} "
+                                 "QStatusBar {padding:0px; height:100px; background: ")
+                  + ConfigManager::colorToString(ConfigManager::Instance
+                                                     .getTextCharFormat(QStringLiteral("line-number"))
+                                                     .background()
+                                                     .color())
+                  + QStringLiteral("}"));
+    const QString labelStyle = QStringLiteral("font-size:12px; margin-right:5px; color:")
+                               + normalForeground();
+    _structureButton->label()->setStyleSheet(labelStyle);
+    _dictionaryButton->label()->setStyleSheet(labelStyle);
+    _positionLabel->setStyleSheet(labelStyle);
+
+    const QColor background = normalBackground();
+    const bool dark = background.value() <= 99;
+    for (QWidget *widget : {static_cast<QWidget *>(_positionLabel),
+                            static_cast<QWidget *>(_dictionaryButton)}) {
+        auto *shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setBlurRadius(0);
+        shadow->setColor(background.darker(dark ? 400 : 130));
+        shadow->setOffset(dark ? QPointF(-1, -1) : QPointF(1, 1));
+        widget->setGraphicsEffect(shadow);
+    }
+    updateButtons();
+}
+
+void WidgetStatusBar::cursorPositionChanged(int row, int column)
+{
+    setPosition(row, column);
+    updateStruct();
+}
+
+void WidgetStatusBar::setPosition(int row, int column)
+{
+    _positionLabel->setText(positionText(row, column));
+}
+
+void WidgetStatusBar::setEncoding(QString encoding)
+{
+    _encodingLabel->setText(encoding);
+}
+
+void WidgetStatusBar::removePaneButtons()
+{
+    for (OutputPaneToggleButton *button : qAsConst(_paneButtons)) {
+        removeWidget(button);
+        delete button;
+    }
+    _paneButtons.clear();
+}
+
+void WidgetStatusBar::updateButtons()
+{
+    WidgetFile *current = FileManager::Instance.currentWidgetFile();
+    removePaneButtons();
+    if (!current) {
+        _dictionaryButton->label()->setText(QString());
+        _dictionaryButton->updateWidth();
+        _dictionaryButton->setEnabled(false);
+        return;
+    }
+    int position = 1;
+    const QList<IPane *> panes = current->panes();
+    for (IPane *pane : panes) {
+        auto *button = new OutputPaneToggleButton(pane->title());
+        button->setChecked(current->isPaneOpen(pane));
+        QAction *action = pane->action();
+        disconnect(action, nullptr, nullptr, nullptr);
+        insertPermanentWidget(position++, button, 0);
+        _paneButtons.append(button);
+        connect(button, &QAbstractButton::clicked, button,
+                [current, pane] { current->togglePane(pane); });
+        connect(action, &QAction::toggled, button,
+                [button, action] { button->setChecked(action->isChecked()); });
+        connect(action, &QAction::triggered, button,
+                [button](bool checked) { button->setChecked(checked); });
+    }
+    updateStruct();
+    _structureButton->setEnabled(true);
+    _dictionaryButton->setEnabled(true);
+    _dictionaryButton->label()->setText(current->dictionary());
+    _dictionaryButton->updateWidth();
+    _encodingLabel->setText(current->file()->getCodec());
+}
+
+void WidgetStatusBar::updateStruct()
+{
+    const QList<QAction *> previous = _structureButton->actions();
+    _structureButton->clearActions();
+    for (QAction *action : previous)
+        action->deleteLater();
+    WidgetFile *current = FileManager::Instance.currentWidgetFile();
+    if (!current)
+        return;
+    TextStruct *outline = current->widgetTextEdit()->textStruct();
+    const QStringList sections = outline->sectionList(QStringLiteral("  "));
+    const QString section = outline->currentSection();
+    // Section titles come from the document: shown as plain text, never as rich text.
+    _structureButton->label()->setTextFormat(Qt::PlainText);
+    _structureButton->label()->setText(sections.isEmpty() || section.isEmpty()
+                                           ? QStringLiteral("Document")
+                                           : section);
+    _structureButton->updateWidth();
+    for (const QString &entry : sections) {
+        auto *action = new QAction(entry, _structureButton);
+        connect(action, &QAction::triggered, &FileManager::Instance, &FileManager::goToSection);
+        _structureButton->addAction(action);
+    }
+    QTimer::singleShot(1, this, SLOT(checkStructAction()));
+}
+
+void WidgetStatusBar::checkStructAction()
+{
+    const QString text = _structureButton->label()->text().trimmed();
+    const QList<QAction *> actions = _structureButton->actions();
+    for (QAction *action : actions) {
+        if (action->text().trimmed() == text) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+    }
+}
+
+void WidgetStatusBar::setLinkSyncAction(QAction *action)
+{
+    _linkSyncButton->setAction(action);
+}
+
+void WidgetStatusBar::setPdfViewerWidgetAction(QAction *action)
+{
+    _pdfViewerButton->setAction(action);
+}
+
+void WidgetStatusBar::setSplitEditorAction(QAction *action)
+{
+    _splitEditorButton->setAction(action);
+}
+
+void WidgetStatusBar::showTemporaryMessage(QString message)
+{
+    showMessage(message, 4000);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QStatusBar>
+
+class OutputPaneToggleButton;
+class QAction;
+class QLabel;
+class WidgetStatusBarButton;
+
+namespace Ui {
+class WidgetStatusBar;
+}
+
+// The main window's status bar: split button, pane buttons, cursor position, messages, current
+// section and dictionary menus, encoding, PDF synchronisation and separate-viewer buttons.
+class WidgetStatusBar : public QStatusBar
+{
+    Q_OBJECT
+public:
+    explicit WidgetStatusBar(QWidget *parent = nullptr);
+    ~WidgetStatusBar() override;
+
+    void initTheme();
+    void updateStruct();
+
+    // Read access for the window and the tests.
+    QLabel *positionLabel() const { return _positionLabel; }
+    QLabel *messageLabel() const { return _messageLabel; }
+    QLabel *encodingLabel() const { return _encodingLabel; }
+    WidgetStatusBarButton *structureButton() const { return _structureButton; }
+    WidgetStatusBarButton *dictionaryButton() const { return _dictionaryButton; }
+    WidgetStatusBarButton *splitEditorButton() const { return _splitEditorButton; }
+    WidgetStatusBarButton *linkSyncButton() const { return _linkSyncButton; }
+    WidgetStatusBarButton *pdfViewerButton() const { return _pdfViewerButton; }
+    QList<OutputPaneToggleButton *> paneButtons() const { return _paneButtons; }
+
+public slots:
+    void cursorPositionChanged(int row, int column);
+    void setPosition(int row, int column);
+    void setEncoding(QString encoding);
+    void updateButtons();
+    void setLinkSyncAction(QAction *action);
+    void setPdfViewerWidgetAction(QAction *action);
+    void setSplitEditorAction(QAction *action);
+    void showTemporaryMessage(QString message);
+
+private slots:
+    void checkStructAction();
+
+private:
+    WidgetStatusBarButton *iconButton(const QStringList &images, bool invert);
+    void removePaneButtons();
+    QString normalForeground() const;
+
+    Ui::WidgetStatusBar *ui;
+    QLabel *_positionLabel;
+    QLabel *_encodingLabel;
+    WidgetStatusBarButton *_linkSyncButton;
+    WidgetStatusBarButton *_pdfViewerButton;
+    WidgetStatusBarButton *_dictionaryButton;
+    WidgetStatusBarButton *_structureButton;
+    WidgetStatusBarButton *_splitEditorButton;
+    QList<OutputPaneToggleButton *> _paneButtons;
+    QLabel *_messageLabel;
+};

@@ -1,0 +1,151 @@
+// Times the editor's work for one typed character and for one cursor move in the middle of a
+// generated 26,000-line document: the key handling with every slot that runs for it (highlighter,
+// outline, line map, cursor handler with its layers and matching), then the repaint of the view
+// and the gutter.
+#include <config/configmanager.h>
+#include <editor/syntaxhighlighter.h>
+#include <editor/textdocument.h>
+#include <editor/textdocumentlayout.h>
+#include <editor/widgetlinenumber.h>
+#include <editor/widgettextedit.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Sections with nested lists, formulas, braces and placeholders, every environment closed.
+QString generateDocument(int lineCount)
+{
+    QStringList lines{"\\documentclass{article}", "\\usepackage{amsmath}", "\\begin{document}"};
+    for (int section = 0; int(lines.size()) < lineCount - 1; ++section) {
+        lines << QString("\\section{Section %1}").arg(section);
+        lines << "Some text with $x^{2} + y_{i}$ and a \\textbf{bold {nested} word} here.";
+        lines << "\\begin{itemize}";
+        for (int item = 0; item < 6; ++item)
+            lines << QString("    \\item Item %1 (see \\ref{sec:%2}) with [an option].")
+                         .arg(item)
+                         .arg(section);
+        lines << "\\end{itemize}";
+        lines << "\\begin{equation}";
+        lines << "    \\left( \\frac{a}{b} \\right) = \\sum_{k=0}^{n} k";
+        lines << "\\end{equation}";
+        lines << "A placeholder \\verb#{{name}}# stays in the text, and plain words follow it.";
+        for (int plain = 0; plain < 8; ++plain)
+            lines << "An ordinary line of words that fills the section with some length.";
+    }
+    while (lines.size() > lineCount - 1)
+        lines.removeLast();
+    lines << "\\end{document}";
+    return lines.join('\n');
+}
+
+struct Figures
+{
+    std::vector<double> samples;
+
+    void add(double milliseconds) { samples.push_back(milliseconds); }
+    void print(const char *what)
+    {
+        std::sort(samples.begin(), samples.end());
+        const double median = samples[samples.size() / 2];
+        const double worst = samples.back();
+        std::printf("%-44s median %7.2f ms, max %7.2f ms (%zu runs)\n", what, median, worst,
+                    samples.size());
+    }
+};
+
+double elapsed(QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *document = new TextDocument(&window);
+    auto *documentLayout = new TextDocumentLayout(document);
+    document->setDocumentLayout(documentLayout);
+    auto *editor = new WidgetTextEdit(nullptr);
+    editor->setDocument(document);
+    auto *highlighter = new SyntaxHighlighter(nullptr, document);
+    editor->setSyntaxHighlighter(highlighter);
+    auto *gutter = new WidgetLineNumber(&window);
+    gutter->setWidgetTextEdit(editor);
+    editor->setWidgetLineNumber(gutter);
+    QObject::connect(editor, SIGNAL(updateRequest(QRect, int)), editor,
+                     SLOT(updateLineNumber(QRect, int)));
+    QObject::connect(documentLayout, &QAbstractTextDocumentLayout::documentSizeChanged, editor,
+                     &WidgetTextEdit::adjustScrollbar);
+    layout->addWidget(gutter);
+    layout->addWidget(editor);
+    window.resize(1000, 800);
+    window.show();
+    QApplication::processEvents();
+
+    const QString text = generateDocument(26000);
+    QElapsedTimer timer;
+    timer.start();
+    editor->setText(text);
+    document->resetRevisions();
+    QApplication::processEvents();
+    std::printf("document: %d lines; loading with highlighting: %.0f ms\n",
+                document->blockCount(), elapsed(timer));
+
+    // The middle of the document, inside an itemize of a section.
+    QTextBlock middle = document->findBlockByNumber(13000);
+    while (!middle.text().contains("\\item"))
+        middle = middle.next();
+    QTextCursor cursor(middle);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor->setTextCursor(cursor);
+    editor->centerCursor();
+    QApplication::processEvents();
+
+    Figures typing;
+    Figures typingPaint;
+    Figures moving;
+    Figures movingPaint;
+    const int runs = 60;
+    for (int run = 0; run < runs; ++run) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        timer.restart();
+        QApplication::sendEvent(editor, &press);
+        typing.add(elapsed(timer));
+        timer.restart();
+        editor->viewport()->repaint();
+        gutter->repaint();
+        typingPaint.add(elapsed(timer));
+
+        QKeyEvent left(QEvent::KeyPress, run % 2 ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+        timer.restart();
+        QApplication::sendEvent(editor, &left);
+        moving.add(elapsed(timer));
+        timer.restart();
+        editor->viewport()->repaint();
+        gutter->repaint();
+        movingPaint.add(elapsed(timer));
+        QApplication::processEvents();
+    }
+    typing.print("typed character (key and all slots)");
+    typingPaint.print("  then repainting editor and gutter");
+    moving.print("cursor move (key and all slots)");
+    movingPaint.print("  then repainting editor and gutter");
+    return 0;
+}

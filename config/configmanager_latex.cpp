@@ -1,0 +1,87 @@
+#include "configmanager.h"
+
+#include <online/dialogtexdownloadassistant.h>
+#include <platform/executable.h>
+#include <platform/pathlist.h>
+#include <platform/texsearch.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+
+// A pdflatex that does not answer "--version" in this time is killed, so start-up goes on.
+static const int LatexVersionTimeoutMs = 30000;
+
+QString ConfigManager::latexCommand(QString name) const
+{
+    QSettings settings;
+    if (name.isEmpty())
+        name = settings.value(QStringLiteral("builder/defaultLatex")).toString();
+    const int index =
+        settings.value(QStringLiteral("builder/latexCommandNames")).toStringList().indexOf(name);
+    const QStringList commands =
+        settings.value(QStringLiteral("builder/latexCommands")).toStringList();
+    if (index < 0 || index >= commands.size())
+        return QString();
+    return commands.at(index);
+}
+
+QStringList ConfigManager::latexCommandNames() const
+{
+    return QSettings().value(QStringLiteral("builder/latexCommandNames")).toStringList();
+}
+
+void ConfigManager::setLatexInstallerPrompt(std::function<void()> prompt)
+{
+    _latexInstallerPrompt = std::move(prompt);
+}
+
+void ConfigManager::findLatex()
+{
+    QSettings settings;
+    const QString latexPathKey = QStringLiteral("builder/latexPath");
+
+    if (Platform::searchesProgramFiles()) {
+        const QString found = Platform::findMiktexInProgramFiles(Platform::programFilesFolder());
+        if (!found.isEmpty())
+            settings.setValue(latexPathKey, found);
+    }
+
+    // An empty stored folder would name the working folder: nothing to examine then.
+    const QString stored = settings.value(latexPathKey).toString();
+    QDir latexFolder(stored);
+    if (!stored.isEmpty() && latexFolder.exists()) {
+        if (Platform::searchesProgramFiles())
+            Platform::miktexSearch(latexFolder);
+        const QStringList binFolders =
+            latexFolder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)
+                .filter(QStringLiteral("bin"), Qt::CaseSensitive);
+        if (!binFolders.isEmpty() && latexFolder.cd(binFolders.first()))
+            settings.setValue(latexPathKey, Platform::texProgramFolder(latexFolder.path()));
+    }
+
+    Platform::appendToProcessPath(settings.value(latexPathKey).toString());
+
+    QProcess pdflatex;
+    pdflatex.start(Platform::executableName(QStringLiteral("pdflatex")),
+                   {QStringLiteral("--version")});
+    if (!pdflatex.waitForStarted()) {
+        qDebug() << "latex not found ask for a the path "
+                 << settings.value(latexPathKey).toString();
+        if (_latexInstallerPrompt) {
+            _latexInstallerPrompt();
+        } else {
+            DialogTexDownloadAssistant assistant(nullptr);
+            assistant.exec();
+        }
+        return;
+    }
+    if (!pdflatex.waitForFinished(LatexVersionTimeoutMs)) {
+        qWarning() << "pdflatex --version did not end in time; stopped";
+        pdflatex.kill();
+        pdflatex.waitForFinished();
+    }
+    settings.setValue(QStringLiteral("latexFound"), true);
+    qDebug() << "latex found";
+}

@@ -1,0 +1,6 @@
+#include "tracelog.h"
+
+void traceLog(const QString &message)
+{
+    Q_UNUSED(message)
+}

@@ -1,0 +1,62 @@
+#include "blockdata.h"
+
+#include <algorithm>
+
+namespace {
+
+template <typename Mark> void insertSorted(QVector<Mark *> &marks, Mark *mark)
+{
+    auto at = std::find_if(marks.begin(), marks.end(), [mark](const Mark *existing) {
+        return existing->position >= mark->position;
+    });
+    marks.insert(at, mark);
+}
+
+} // namespace
+
+BlockData::BlockData(int length)
+    : characters(std::max(length, 2))
+    , length(std::max(length, 2))
+{
+}
+
+BlockData::~BlockData()
+{
+    qDeleteAll(bracketMarks);
+    qDeleteAll(structureMarks);
+}
+
+bool BlockData::isInsideDollar(int column) const
+{
+    int count = 0;
+    for (int position : dollars) {
+        if (position > column)
+            break;
+        ++count;
+    }
+    return count % 2 == 1;
+}
+
+void BlockData::insertBracketMark(BracketMark *mark)
+{
+    insertSorted(bracketMarks, mark);
+}
+
+void BlockData::insertStructureMark(StructureMark *mark)
+{
+    insertSorted(structureMarks, mark);
+}
+
+int BlockData::mapStartState(int value)
+{
+    // A command name or \verb cannot span a line; an argument, math or an option can.
+    switch (value) {
+    case Other:
+    case Math:
+    case Option:
+    case Comment:
+        return value;
+    default:
+        return Text;
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <editor/argumentinfo.h>
+#include <editor/blockstate.h>
+#include <editor/bracketmark.h>
+#include <editor/characterdata.h>
+#include <editor/structuremark.h>
+
+#include <QTextBlockUserData>
+#include <QVector>
+
+// What the highlighter learnt about one text block. A new record is made at every highlighting
+// of the block, which frees the previous one: never keep a record or its marks beyond the event.
+class BlockData : public QTextBlockUserData
+{
+public:
+    // Lexer and character states.
+    enum State
+    {
+        Text = 0,
+        Other = 1,
+        Math = 2,
+        Command = 3,
+        Option = 4,
+        Comment = 5,
+        Verbatim = 6,
+        Placeholder = 7
+    };
+
+    explicit BlockData(int length);
+    ~BlockData() override;
+    BlockData(const BlockData &) = delete;
+    BlockData &operator=(const BlockData &) = delete;
+
+    QVector<BracketMark *> brackets() const { return bracketMarks; }
+    QVector<StructureMark *> structures() const { return structureMarks; }
+    bool isInsideDollar(int column) const;
+
+    // Take ownership and keep the marks sorted by position, a new mark before older ones there.
+    void insertBracketMark(BracketMark *mark);
+    void insertStructureMark(StructureMark *mark);
+
+    // The value with which a number of a previous block's end state enters the next block.
+    static int mapStartState(int value);
+
+    QVector<CharacterData> characters;
+    QVector<ArgumentInfo> arguments;
+    BlockState startState;
+    BlockState endState;
+    QVector<BracketMark *> bracketMarks;
+    QVector<StructureMark *> structureMarks;
+    QVector<int> dollars;
+    int length;
+};

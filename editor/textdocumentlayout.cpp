@@ -1,0 +1,173 @@
+#include "textdocumentlayout.h"
+
+#include <QFontMetrics>
+#include <QRegExp>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <climits>
+
+TextDocumentLayout::TextDocumentLayout(QTextDocument *document)
+    : QPlainTextDocumentLayout(document)
+    , _metrics(new Metrics)
+{}
+
+TextDocumentLayout::~TextDocumentLayout() = default;
+
+void TextDocumentLayout::setTextWidth(qreal width)
+{
+    _metrics->_width = _metrics->_maximumWidth = int(width);
+}
+
+QSizeF TextDocumentLayout::documentSize() const
+{
+    return QSizeF(_metrics->_maximumWidth, document()->lineCount());
+}
+
+qreal TextDocumentLayout::hangingIndent(const QTextBlock &block)
+{
+    static const QRegExp leadingBlanks("^[ \t]*");
+    QRegExp pattern(leadingBlanks);
+    if (pattern.indexIn(block.text(), 0) == -1)
+        return 0;
+    return QFontMetrics(block.charFormat().font()).horizontalAdvance(pattern.cap(0));
+}
+
+qreal TextDocumentLayout::blockWidth(const QTextBlock &block) const
+{
+    QTextLayout *layout = block.layout();
+    if (!layout->lineCount())
+        return 0;
+    qreal width = 0;
+    for (int i = 0; i < layout->lineCount(); ++i)
+        width = qMax(width, layout->lineAt(i).naturalTextWidth() + 8);
+    return width;
+}
+
+void TextDocumentLayout::layoutBlock(const QTextBlock &block)
+{
+    QTextDocument *doc = document();
+    const qreal margin = doc->documentMargin();
+    QTextLayout *layout = block.layout();
+    const QTextOption option = doc->defaultTextOption();
+    layout->setTextOption(option);
+
+    qreal extra = 0;
+    if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        extra = QFontMetrics(block.charFormat().font()).horizontalAdvance(QChar(0x21B5));
+    qreal available = _metrics->_width > 0 ? _metrics->_width : qreal(INT_MAX);
+    available -= 2 * margin + extra;
+
+    layout->beginLayout();
+    qreal height = 0;
+    qreal indent = 0;
+    qreal blockMaximum = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(available - indent);
+        line.setPosition(QPointF(margin + indent, height));
+        if (height == 0)
+            indent = hangingIndent(block);
+        height += line.height();
+        blockMaximum = qMax(blockMaximum, line.naturalTextWidth() + 2 * margin);
+    }
+    layout->endLayout();
+
+    const int previous = doc->lineCount();
+    const_cast<QTextBlock &>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
+    const int now = doc->lineCount();
+
+    if (blockMaximum > _metrics->_maximumWidth) {
+        _metrics->_maximumWidth = int(blockMaximum);
+        _metrics->_maximumWidthBlockNumber = block.blockNumber();
+        emit documentSizeChanged(documentSize());
+    } else if (block.blockNumber() == _metrics->_maximumWidthBlockNumber
+               && blockMaximum < _metrics->_maximumWidth) {
+        // The widest block became narrower: look for the new widest one.
+        _metrics->_maximumWidth = 0;
+        QTextBlock widest;
+        for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
+            const qreal width = blockWidth(b);
+            if (width > _metrics->_maximumWidth) {
+                _metrics->_maximumWidth = int(width);
+                widest = b;
+            }
+        }
+        if (widest.isValid()) {
+            _metrics->_maximumWidthBlockNumber = widest.blockNumber();
+            emit documentSizeChanged(documentSize());
+        } else if (previous != now) {
+            emit documentSizeChanged(documentSize());
+        }
+    } else if (previous != now) {
+        emit documentSizeChanged(documentSize());
+    }
+    emit updateBlock(block);
+}
+
+QRectF TextDocumentLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    if (!block.isValid())
+        return QRectF(0, 0, 0, 0);
+    QTextLayout *layout = block.layout();
+    if (!layout->lineCount())
+        const_cast<TextDocumentLayout *>(this)->layoutBlock(block);
+    if (!block.isVisible())
+        return QRectF(0, 0, 0, 0);
+    const QRectF bounds = layout->boundingRect();
+    qreal width = bounds.right();
+    qreal height = bounds.bottom();
+    if (layout->lineCount() == 1)
+        width = qMax(width, layout->lineAt(0).naturalTextWidth());
+    const qreal margin = document()->documentMargin();
+    width += margin;
+    if (!block.next().isValid())
+        height += margin;
+    return QRectF(0, 0, width, height);
+}
+
+void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    QTextDocument *doc = document();
+    const int count = doc->blockCount();
+    const QTextBlock startBlock = doc->findBlock(from);
+    const QTextBlock endBlock = doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
+
+    if (startBlock == endBlock && count == _metrics->_blockCount) {
+        if (startBlock.isValid() && startBlock.layout()->lineCount()) {
+            const QRectF before = blockBoundingRect(startBlock);
+            layoutBlock(startBlock);
+            const QRectF after = blockBoundingRect(startBlock);
+            if (before.height() == after.height()) {
+                emit updateBlock(startBlock);
+                return;
+            }
+        }
+    } else {
+        for (QTextBlock block = startBlock; block.isValid(); block = block.next()) {
+            block.clearLayout();
+            if (block == endBlock)
+                break;
+        }
+    }
+
+    if (count != _metrics->_blockCount) {
+        const int difference = count - _metrics->_blockCount;
+        if (_metrics->_maximumWidthBlockNumber > endBlock.blockNumber() - difference)
+            _metrics->_maximumWidthBlockNumber += difference;
+        _metrics->_blockCount = count;
+        if (count == 1)
+            _metrics->_maximumWidth = int(blockWidth(doc->firstBlock()));
+        emit documentSizeChanged(documentSize());
+        if (difference == 1 && endBlock.blockNumber() == count - 1) {
+            for (QTextBlock block = startBlock; block.isValid(); block = block.next()) {
+                emit updateBlock(block);
+                if (block == endBlock)
+                    break;
+            }
+            return;
+        }
+    }
+    emit update(QRectF(0, -doc->documentMargin(), 1000000000., 1000000000.));
+}

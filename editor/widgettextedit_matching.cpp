@@ -1,0 +1,503 @@
+// Selection layers, bracket and environment matching, placeholders and the cursor handler.
+#include "widgettextedit.h"
+
+#include "blockdata.h"
+#include "textstruct.h"
+#include "widgetlinenumber.h"
+
+#include <config/configmanager.h>
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegExp>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const int CurrentLineLayer = 0;
+const int MatchLayer = 1;
+const int UnmatchedLayer = 6;
+const int PlaceholderTwinLayer = 12;
+
+QTextCharFormat themeFormat(const char *name)
+{
+    return ConfigManager::Instance.getTextCharFormat(QLatin1String(name));
+}
+
+const QRegExp &markerPattern()
+{
+    static const QRegExp pattern(QStringLiteral("\\\\verb\\#\\{\\{([^\\}]*)\\}\\}\\#"),
+                                 Qt::CaseSensitive);
+    return pattern;
+}
+
+QTextEdit::ExtraSelection twinSelection(const QTextCursor &cursor)
+{
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = cursor;
+    selection.format.setBackground(QColor(QStringLiteral("#DDDDDD")));
+    selection.format.setForeground(QColor(QStringLiteral("#333333")));
+    return selection;
+}
+
+bool isMarked(const BlockData *data, int column)
+{
+    return data && column >= 0 && column < data->characters.size()
+           && data->characters.at(column).state == BlockData::Placeholder;
+}
+
+} // namespace
+
+void WidgetTextEdit::addExtraSelections(const QList<QTextEdit::ExtraSelection> &selections,
+                                        int layer)
+{
+    _extraSelections.insert(layer, selections);
+    refreshExtraSelections();
+}
+
+QList<QTextEdit::ExtraSelection> WidgetTextEdit::getExtraSelections(int layer) const
+{
+    return _extraSelections.value(layer);
+}
+
+void WidgetTextEdit::removeExtraSelections(int layer)
+{
+    _extraSelections.remove(layer);
+    refreshExtraSelections();
+}
+
+void WidgetTextEdit::refreshExtraSelections()
+{
+    QList<QTextEdit::ExtraSelection> combined;
+    for (const QList<QTextEdit::ExtraSelection> &layer : qAsConst(_extraSelections)) {
+        for (const QTextEdit::ExtraSelection &selection : layer) {
+            if (!selection.cursor.isNull()
+                && (selection.cursor.hasSelection()
+                    || selection.format.boolProperty(QTextFormat::FullWidthSelection)))
+                combined << selection;
+        }
+    }
+    setExtraSelections(combined);
+}
+
+void WidgetTextEdit::highlightLine(const QTextBlock &block, const QString &formatName)
+{
+    const QTextCharFormat format = ConfigManager::Instance.getTextCharFormat(formatName);
+    QList<QTextEdit::ExtraSelection> selections;
+    if (block.isValid()) {
+        QTextCursor cursor(block);
+        // One selection per visual line, so that a wrapped line is shaded on all its rows.
+        while (cursor.block() == block) {
+            QTextEdit::ExtraSelection selection;
+            selection.cursor = cursor;
+            selection.format.setBackground(format.background());
+            selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+            selections << selection;
+            if (!cursor.movePosition(QTextCursor::Down))
+                break;
+        }
+    }
+    addExtraSelections(selections, CurrentLineLayer);
+}
+
+void WidgetTextEdit::highlightCurrentLine()
+{
+    highlightLine(textCursor().block(), QStringLiteral("selected-line"));
+}
+
+void WidgetTextEdit::highlightSyncedLine(int block)
+{
+    highlightLine(block == -1 ? textCursor().block() : document()->findBlockByNumber(block),
+                  QStringLiteral("synced-line"));
+    matchParentheses();
+}
+
+void WidgetTextEdit::markMatch(int position, int length)
+{
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = textCursor();
+    selection.cursor.setPosition(position);
+    selection.cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    selection.format = themeFormat("matched");
+    _extraSelections[MatchLayer].append(selection);
+    refreshExtraSelections();
+}
+
+void WidgetTextEdit::matchParentheses()
+{
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const BlockData *data = blockData(block);
+    if (!data)
+        return;
+    const int column = cursor.position() - block.position();
+    const QVector<BracketMark *> brackets = data->brackets();
+    for (int i = 0; i < brackets.size(); ++i) {
+        const BracketMark *mark = brackets.at(i);
+        if (!(mark->position < column && column <= mark->position + mark->length))
+            continue;
+        const int position = block.position() + mark->position;
+        const int length = mark->length;
+        const int match = mark->type % 2 == 0 ? matchForward(block, mark->type, i + 1, 0)
+                                              : matchBackward(block, mark->type, i - 1, 0);
+        if (match != -1)
+            markMatch(position, length);
+    }
+}
+
+// The searches walk block by block in a loop, so an early unclosed bracket in a long document
+// cannot exhaust the stack.
+int WidgetTextEdit::matchForward(QTextBlock block, int type, int index, int depth)
+{
+    for (; block.isValid(); block = block.next(), index = 0) {
+        const BlockData *data = blockData(block);
+        if (!data)
+            continue;
+        const QVector<BracketMark *> &brackets = data->bracketMarks;
+        for (int i = qMax(0, index); i < brackets.size(); ++i) {
+            const BracketMark *mark = brackets.at(i);
+            if (mark->type == type) {
+                ++depth;
+            } else if (mark->type == type + 1) {
+                if (depth == 0) {
+                    const int position = block.position() + mark->position;
+                    markMatch(position, mark->length);
+                    return position;
+                }
+                --depth;
+            }
+        }
+    }
+    return -1;
+}
+
+int WidgetTextEdit::matchBackward(QTextBlock block, int type, int index, int depth)
+{
+    const BlockData *data = blockData(block);
+    while (block.isValid()) {
+        if (data && index >= 0 && index < data->bracketMarks.size()) {
+            const QVector<BracketMark *> &brackets = data->bracketMarks;
+            for (int i = index; i >= 0; --i) {
+                const BracketMark *mark = brackets.at(i);
+                if (mark->type == type) {
+                    ++depth;
+                } else if (mark->type == type - 1) {
+                    if (depth == 0) {
+                        const int position = block.position() + mark->position;
+                        markMatch(position, mark->length);
+                        return position;
+                    }
+                    --depth;
+                }
+            }
+        }
+        block = block.previous();
+        data = blockData(block);
+        if (!data)
+            return -1;
+        index = data->bracketMarks.size() - 1;
+    }
+    return -1;
+}
+
+void WidgetTextEdit::matchLatexBlocks()
+{
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const BlockData *data = blockData(block);
+    if (!data)
+        return;
+    const QString selected = cursor.selectedText();
+    const QString braced = "{" + selected + "}";
+    for (const StructureMark *mark : data->structures()) {
+        if (selected != mark->name)
+            continue;
+        const int position = block.position() + mark->position;
+        const TextStructNode *environment = _textStruct->environmentPath().back();
+        const int length = environment->name.length();
+        QTextCursor twin(document());
+        if (cursor.selectionStart() == position + 7) {
+            const int end = environment->endPosition;
+            QTextCursor range(document());
+            range.setPosition(qMax(0, end - length - 3));
+            range.setPosition(qBound(0, end - 1, document()->characterCount() - 1),
+                              QTextCursor::KeepAnchor);
+            if (range.selectedText() != braced)
+                continue;
+            twin.setPosition(end - 2);
+            twin.setPosition(end - 2 - length, QTextCursor::KeepAnchor);
+        } else if (cursor.selectionEnd() + 2 == position) {
+            const int start = environment->startPosition;
+            QTextCursor range(document());
+            range.setPosition(qBound(0, start + 6, document()->characterCount() - 1));
+            range.setPosition(qBound(0, start + length + 8, document()->characterCount() - 1),
+                              QTextCursor::KeepAnchor);
+            if (range.selectedText() != braced)
+                continue;
+            twin.setPosition(start + 7);
+            twin.setPosition(start + 7 + length, QTextCursor::KeepAnchor);
+        } else {
+            continue;
+        }
+        // Each run of the cursor handler finds the twin again: keep one cursor for it.
+        const bool known = std::any_of(_textCursors.cbegin(), _textCursors.cend(),
+                                       [&twin](const QTextCursor &c) {
+                                           return c.anchor() == twin.anchor()
+                                                  && c.position() == twin.position();
+                                       });
+        if (!known)
+            _textCursors.append(twin);
+        _extraSelections[MatchLayer].append(twinSelection(twin));
+        refreshExtraSelections();
+    }
+}
+
+// One forward pass finds what the backward search from the document's end (the last "{" that no
+// "}" closes) and the forward search from its start (the first "}" that closes no "{") find.
+void WidgetTextEdit::markUnmatchedBraces()
+{
+    removeExtraSelections(UnmatchedLayer);
+    const QTextBlock last = document()->lastBlock();
+    std::vector<int> open;
+    int stray = -1;
+    int depth = 0;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        const BlockData *data = blockData(block);
+        if (!data) {
+            // The backward search stops at a block without records (but passes the last one).
+            if (block != last)
+                open.clear();
+            continue;
+        }
+        for (const BracketMark *mark : data->bracketMarks) {
+            if (mark->type == BracketMark::OpenBrace) {
+                open.push_back(block.position() + mark->position);
+                ++depth;
+            } else if (mark->type == BracketMark::CloseBrace) {
+                if (!open.empty())
+                    open.pop_back();
+                if (depth == 0 && stray == -1)
+                    stray = block.position() + mark->position;
+                else if (depth > 0)
+                    --depth;
+            }
+        }
+    }
+
+    QTextCharFormat format;
+    format.setForeground(QBrush(QColor(255, 100, 100, 100)));
+    QTextEdit::ExtraSelection selection;
+    selection.format = format;
+    if (!open.empty()) {
+        const int a = open.back();
+        markMatch(a, 1);
+        selection.cursor = QTextCursor(document());
+        selection.cursor.setPosition(a);
+        selection.cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        _extraSelections[UnmatchedLayer] = {selection};
+    }
+    if (stray != -1) {
+        markMatch(stray, 1);
+        selection.cursor = QTextCursor(document());
+        selection.cursor.setPosition(stray, QTextCursor::KeepAnchor);
+        _extraSelections[UnmatchedLayer] = {selection};
+    }
+    refreshExtraSelections();
+}
+
+void WidgetTextEdit::matchAll()
+{
+    // The completion popup, which this hides first, is not part of this editor yet.
+    matchParentheses();
+    matchLatexBlocks();
+    markUnmatchedBraces();
+}
+
+bool WidgetTextEdit::selectNextArgument()
+{
+    const QTextCursor marker = document()->find(markerPattern(), textCursor().position());
+    if (marker.isNull())
+        return false;
+    const QString text = marker.selectedText();
+    // The twin search ignores letter case; finding the marker itself means there is no twin.
+    QTextCursor twin = document()->find(text, marker.selectionEnd() + 1);
+    if (twin.isNull())
+        twin = document()->find(text, 0);
+    if (!twin.isNull() && twin.selectionEnd() == marker.selectionEnd())
+        twin = QTextCursor();
+
+    setTextCursor(marker);
+    if (!twin.isNull()) {
+        _extraSelections[PlaceholderTwinLayer].append(twinSelection(twin));
+        refreshExtraSelections();
+        _textCursors = {twin};
+    }
+    return true;
+}
+
+bool WidgetTextEdit::hasArguments() const
+{
+    return !document()->find(markerPattern(), 0).isNull();
+}
+
+void WidgetTextEdit::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+
+    const QTextCharFormat normal = themeFormat("normal");
+    QPainter painter(viewport());
+    painter.setFont(normal.font());
+    painter.setPen(normal.foreground().color());
+    const qreal offset = contentOffset().y();
+
+    for (const QTextCursor &cursor : qAsConst(_textCursors)) {
+        const QTextBlock block = cursor.block();
+        const QTextLine line = block.layout()->lineForTextPosition(cursor.positionInBlock());
+        if (!line.isValid())
+            continue;
+        const int x = int(line.cursorToX(cursor.positionInBlock()));
+        const int bottom = int(line.y() + line.height() + int(blockBoundingGeometry(block).y())
+                               + int(offset));
+        painter.drawLine(x, bottom, x, bottom - int(line.height()));
+    }
+
+    const QTextCharFormat argument = themeFormat("argument");
+    const QTextCharFormat argumentSelected = themeFormat("argument:selected");
+    const QBrush brush(argument.background().color());
+    const QBrush selectedBrush(argumentSelected.background().color());
+    const QPen borderPen(themeFormat("argument-border").foreground().color());
+    const QPen selectedBorderPen(themeFormat("argument-border:selected").foreground().color());
+    const QPen namePen(argument.foreground().color());
+    const QPen selectedNamePen(argumentSelected.foreground().color());
+    const QTextCursor mainCursor = textCursor();
+    const int nameShift = int(0.25 * painter.fontMetrics().horizontalAdvance(QLatin1Char('{')) + 1);
+    const QRect eventRect = event->rect();
+
+    // Boxes outside the viewport would be clipped anyway: visit the visible blocks only.
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        const QRectF geometry = blockBoundingGeometry(block);
+        if (geometry.y() + offset > viewport()->height())
+            break;
+        const BlockData *data = blockData(block);
+        if (!data || data->arguments.isEmpty())
+            continue;
+        const int bp = block.position();
+        const QTextLayout *layout = block.layout();
+        for (const ArgumentInfo &info : data->arguments) {
+            const QTextLine first = layout->lineForTextPosition(info.start);
+            const QTextLine last = layout->lineForTextPosition(info.end);
+            if (!first.isValid() || !last.isValid())
+                continue;
+            const auto touches = [&](const QTextCursor &c) {
+                if (c.position() >= bp + info.start && c.position() <= bp + info.end)
+                    return true;
+                return c.hasSelection() && c.selectionStart() <= bp + info.end
+                       && c.selectionEnd() >= bp + info.start;
+            };
+            const bool selected = std::any_of(_textCursors.cbegin(), _textCursors.cend(), touches)
+                                  || touches(mainCursor);
+            const qreal x = first.cursorToX(info.start);
+            const qreal width = last.cursorToX(info.end) - x;
+            const qreal top = first.y() + int(geometry.y()) + offset;
+            const qreal height = last.y() + last.height() - first.y();
+            const QRectF box(x, top, width, height);
+            painter.setBrush(selected ? selectedBrush : brush);
+            painter.setPen(selected ? selectedBorderPen : borderPen);
+            painter.drawRoundedRect(box, 5, 5, Qt::AbsoluteSize);
+            painter.setPen(selected ? selectedNamePen : namePen);
+            painter.drawText(QPointF(x + nameShift, top + height - 5), info.name);
+
+            // Boxes outside the repainted area follow a change of their selected state.
+            const QRect rect{int(x), int(top), int(width), int(height)};
+            const int position = mainCursor.position();
+            if ((bp + info.end + 2 < position && rect.top() < eventRect.top())
+                || (bp + info.start - 2 > position && rect.top() > eventRect.top()))
+                viewport()->update(rect);
+        }
+    }
+}
+
+bool WidgetTextEdit::guardCaret()
+{
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        const QTextBlock block = cursor.block();
+        const BlockData *data = blockData(block);
+        const int column = cursor.positionInBlock();
+        if (!data
+            || !((column < data->characters.size() && isMarked(data, column))
+                 || (column > 0 && isMarked(data, column - 1))))
+            return false;
+        int n = column - 1;
+        while (n > 0 && isMarked(data, n))
+            --n;
+        // At the very start of the document the position before the block does not exist.
+        if (block.position() + n >= 0) {
+            cursor.setPosition(block.position() + n);
+            setTextCursor(cursor);
+        }
+        selectNextArgument();
+        return true;
+    }
+
+    QTextCursor start(document());
+    start.setPosition(cursor.selectionStart());
+    QTextCursor end(document());
+    end.setPosition(cursor.selectionEnd());
+    bool moved = false;
+    if (const BlockData *data = blockData(start.block())) {
+        for (int k = start.positionInBlock();
+             k > 0 && k < data->characters.size() && isMarked(data, k) && isMarked(data, k - 1);
+             k = start.positionInBlock()) {
+            start.movePosition(QTextCursor::PreviousCharacter);
+            moved = true;
+        }
+    }
+    if (const BlockData *data = blockData(end.block())) {
+        for (int k = end.positionInBlock(); k > 0 && k < end.block().text().length()
+                                            && isMarked(data, k - 1) && isMarked(data, k);
+             k = end.positionInBlock()) {
+            end.movePosition(QTextCursor::NextCharacter);
+            moved = true;
+        }
+    }
+    if (!moved)
+        return false;
+    const bool anchorFirst = cursor.selectionStart() < cursor.position();
+    QTextCursor widened(document());
+    widened.setPosition(anchorFirst ? start.position() : end.position());
+    widened.setPosition(anchorFirst ? end.position() : start.position(), QTextCursor::KeepAnchor);
+    setTextCursor(widened);
+    return true;
+}
+
+void WidgetTextEdit::onCursorPositionChange()
+{
+    if (_widgetLineNumber)
+        _widgetLineNumber->setHighlightCurrentLine(false);
+    removeExtraSelections(PlaceholderTwinLayer);
+    removeExtraSelections(MatchLayer);
+    highlightCurrentLine();
+
+    if (!tryScriptWriteLock()) {
+        // A macro is being written: keep the caret guard for later.
+        QTimer::singleShot(10, this, SLOT(onCursorPositionChange()));
+    } else {
+        const bool guarded = guardCaret();
+        releaseScriptWriteLock();
+        if (guarded)
+            return;
+    }
+
+    matchAll();
+    // The command table, hidden here, is not part of this editor yet.
+    const QTextCursor cursor = textCursor();
+    emit cursorPositionChanged(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
+}

@@ -1,0 +1,64 @@
+#include "macro.h"
+
+namespace {
+
+QString escaped(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&amp;"))
+        .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+        .replace(QLatin1Char('>'), QLatin1String("&gt;"));
+}
+
+// A CDATA section cannot hold "]]>": the sequence is split over two adjacent sections, which
+// the reader joins again.
+QString cdataSafe(QString text)
+{
+    return text.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+}
+
+} // namespace
+
+QString Macro::xmlTemplate()
+{
+    return QStringLiteral("<macro %4>\n"
+                          "    <description>%1</description>\n"
+                          "    <trigger>\n"
+                          "    \t<keys>%2</keys>\n"
+                          "    \t<leftWord>\n"
+                          "    \t\t%3\n"
+                          "    \t</leftWord>\n"
+                          "    </trigger>\n"
+                          "    <content><![CDATA[%5]]></content>\n"
+                          "</macro>");
+}
+
+QString Macro::toXml() const
+{
+    // The multi-argument arg() substitutes in one pass, so values are never searched for markers.
+    return xmlTemplate().arg(escaped(description), escaped(keys), escaped(leftWord),
+                             readOnly ? QStringLiteral("readOnly=\"1\"") : QString(),
+                             cdataSafe(content));
+}
+
+bool Macro::isTabMacro() const
+{
+    return keys.compare(QLatin1String("Tab"), Qt::CaseInsensitive) == 0;
+}
+
+bool Macro::isFolderPlaceholder() const
+{
+    return name.endsWith(QLatin1String("/\\"));
+}
+
+Macro Macro::folderPlaceholder(const QString &folder)
+{
+    Macro macro;
+    macro.name = folder + QLatin1String("/\\");
+    return macro;
+}
+
+bool operator==(const Macro &a, const Macro &b)
+{
+    return a.name == b.name && a.keys == b.keys && a.content == b.content &&
+           a.leftWord == b.leftWord && a.description == b.description && a.readOnly == b.readOnly;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "macro.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QXmlSimpleReader>
+
+#include <functional>
+#include <memory>
+
+class MacroXmlHandler;
+class QAction;
+class QMenu;
+class QShortcut;
+class QWidget;
+
+// The SAX reader is deprecated in Qt 5.15 but remains the reader of macro files.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+
+// The process-wide macro store: reads the macro folder (and one level of subfolders), fills the
+// macro menus, makes the window shortcuts and applies a triggered macro to the current document.
+class MacroEngine : public QObject
+{
+    Q_OBJECT
+public:
+    MacroEngine();
+    ~MacroEngine() override;
+
+    void init();
+    void loadMacros();
+    void loadMacro(const QString &name);
+
+    Macro macro(const QString &name) const;
+    QList<Macro> orderedMacros() const;
+    QList<Macro> tabMacros() const;
+
+    QMenu *createMacrosMenu(QMenu *menu);
+    void createShortcuts(QWidget *parent);
+
+    void saveMacro(const QString &name, const QString &description, const QString &keys,
+                   const QString &leftWord, const QString &content);
+    bool renameMacro(const QString &oldName, const QString &newName);
+    bool renameFolder(const QString &oldName, const QString &newName);
+    bool deleteMacro(const QString &name);
+
+    // Replaces how a triggered macro reaches the editor of the current document (the document
+    // list by default); the function returns whether the macro applied. An empty function
+    // restores the default.
+    void setMacroApplier(std::function<bool(const Macro &macro, bool force)> applier);
+
+    // A macro name is one file name, optionally after one folder name and "/"; a folder name is
+    // one file name. Neither may hold "\" or be "." or "..".
+    static bool isValidMacroName(const QString &name);
+    static bool isValidFolderName(const QString &name);
+
+    static MacroEngine Instance;
+
+signals:
+    void changed();
+
+public slots:
+    void forceMacroTriggered();
+    void onMacroTriggered();
+    void onMacroTriggeredAmbiguously();
+
+private:
+    QAction *createAction(const Macro &macro, QObject *parent);
+    bool applyMacro(const Macro &macro, bool force);
+    void triggerFromSender(bool force);
+    void insertMacro(const Macro &macro);
+    QString macrosPath();
+    QString macroFilePath(const QString &name);
+    bool isInsideMacrosFolder(const QString &path);
+
+    std::unique_ptr<MacroXmlHandler> _xmlHandler;
+    QXmlSimpleReader _xmlReader;
+    QString _macrosPath;
+    QMap<QString, Macro> _macros;
+    QStringList _tabMacros;
+    QList<QPointer<QShortcut>> _shortcuts;
+    std::function<bool(const Macro &, bool)> _applyMacro;
+};
+
+QT_WARNING_POP

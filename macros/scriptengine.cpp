@@ -1,0 +1,377 @@
+#include "scriptengine.h"
+
+#include "scriptcursor.h"
+
+#include <app/mainwindow.h>
+#include <app/widgetfile.h>
+#include <editor/widgettextedit.h>
+
+#include <QDebug>
+#include <QScriptContext>
+#include <QStringList>
+#include <QTextDocument>
+
+namespace {
+
+// Global names that placeholders must not replace, or the engine's own functions and objects
+// would be lost for every later expansion.
+const QStringList ReservedNames = {QStringLiteral("editor"), QStringLiteral("window"),
+                                   QStringLiteral("cursor"), QStringLiteral("write"),
+                                   QStringLiteral("debug"),  QStringLiteral("useEditor")};
+
+QString finalMarker(const QString &name)
+{
+    return QLatin1String("\\verb#{{") + name + QLatin1String("}}#");
+}
+
+QScriptValue writeFunction(QScriptContext *context, QScriptEngine *engine)
+{
+    static_cast<ScriptEngine *>(engine)->write(context->argument(0).toString());
+    return engine->undefinedValue();
+}
+
+QScriptValue debugFunction(QScriptContext *context, QScriptEngine *engine)
+{
+    qDebug().noquote() << context->argument(0).toString();
+    return engine->undefinedValue();
+}
+
+QScriptValue useEditorFunction(QScriptContext *context, QScriptEngine *engine)
+{
+    auto *editor = qobject_cast<WidgetTextEdit *>(context->argument(0).toQObject());
+    ScriptCursor *cursor = static_cast<ScriptEngine *>(engine)->scriptCursor();
+    if (editor && cursor)
+        cursor->setEditor(editor);
+    return engine->undefinedValue();
+}
+
+template <typename T> QScriptValue objectToScript(QScriptEngine *engine, T *const &object)
+{
+    return object ? engine->newQObject(object) : engine->nullValue();
+}
+
+// A script value passed where such a pointer is expected arrives as that object, or as null.
+template <typename T> void objectFromScript(const QScriptValue &value, T *&object)
+{
+    object = qobject_cast<T *>(value.toQObject());
+}
+
+QTextCursor anchorAt(QTextDocument *document, int position, bool keepPositionOnInsert)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(position);
+    cursor.setKeepPositionOnInsert(keepPositionOnInsert);
+    return cursor;
+}
+
+// Holds both locks of an expansion, taken without waiting: a nested call gives up at once.
+class ExpansionLocks
+{
+public:
+    ExpansionLocks(QMutex &guard, QMutex &writeLock)
+        : _guard(guard)
+        , _writeLock(writeLock)
+    {
+        _guardTaken = _guard.tryLock();
+        _writeTaken = _guardTaken && _writeLock.tryLock();
+    }
+    ~ExpansionLocks()
+    {
+        if (_writeTaken)
+            _writeLock.unlock();
+        if (_guardTaken)
+            _guard.unlock();
+    }
+    bool taken() const { return _writeTaken; }
+
+private:
+    QMutex &_guard;
+    QMutex &_writeLock;
+    bool _guardTaken = false;
+    bool _writeTaken = false;
+};
+
+} // namespace
+
+ScriptEngine::ScriptEngine()
+    : _placeholder(QStringLiteral("\\$\\{([0-9]:){0,1}([^\\}]*)\\}"), Qt::CaseSensitive)
+    , _marker(QStringLiteral("\\\\verb\\#\\{\\{([0-9]:){0,1}([^\\}]*)\\}\\}\\#"), Qt::CaseSensitive)
+    , _identifier(QStringLiteral("[A-Za-z_$][A-Za-z0-9_$]*"))
+{
+    globalObject().setProperty(QStringLiteral("write"), newFunction(writeFunction));
+    globalObject().setProperty(QStringLiteral("debug"), newFunction(debugFunction));
+    globalObject().setProperty(QStringLiteral("useEditor"), newFunction(useEditorFunction));
+}
+
+ScriptEngine::~ScriptEngine() = default;
+
+// The editor may join its document after the binding, so `window` is set again before each run.
+void ScriptEngine::updateWindow()
+{
+    WidgetFile *document = _editor ? _editor->widgetFile() : nullptr;
+    globalObject().setProperty(QStringLiteral("window"),
+                               wrap(document ? document->mainWindow() : nullptr));
+}
+
+QScriptValue ScriptEngine::wrap(QObject *object)
+{
+    return object ? newQObject(object) : nullValue();
+}
+
+void ScriptEngine::setEditor(WidgetTextEdit *editor)
+{
+    qRegisterMetaType<WidgetFile *>("WidgetFile*");
+    qRegisterMetaType<WidgetTextEdit *>("WidgetTextEdit*");
+    qScriptRegisterMetaType<WidgetFile *>(this, objectToScript<WidgetFile>,
+                                          objectFromScript<WidgetFile>);
+    qScriptRegisterMetaType<WidgetTextEdit *>(this, objectToScript<WidgetTextEdit>,
+                                              objectFromScript<WidgetTextEdit>);
+    _editor = editor;
+    globalObject().setProperty(QStringLiteral("editor"), wrap(editor));
+    updateWindow();
+    auto *cursor = new ScriptCursor(editor);
+    _scriptCursor = cursor;
+    globalObject().setProperty(QStringLiteral("cursor"), wrap(cursor));
+}
+
+QString ScriptEngine::escapeText(QString text)
+{
+    static const QRegExp special(QStringLiteral("(\\\\|')"));
+    text.replace(special, QStringLiteral("\\\\1"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text;
+}
+
+QString ScriptEngine::generateScript(const QString &content)
+{
+    QString script;
+    QString text;
+    const auto flush = [&script, &text] {
+        if (text.isEmpty())
+            return;
+        script += QLatin1String("\nwrite('") + escapeText(text) + QLatin1String("');\n");
+        text.clear();
+    };
+    bool code = false;
+    for (int i = 0; i < content.size(); ++i) {
+        const QChar c = content.at(i);
+        const QChar next = i + 1 < content.size() ? content.at(i + 1) : QChar();
+        if (!code && c == QLatin1Char('<') && next == QLatin1Char('?')) {
+            flush();
+            code = true;
+            ++i;
+        } else if (code && c == QLatin1Char('?') && next == QLatin1Char('>')) {
+            code = false;
+            ++i;
+        } else if (code) {
+            script += c;
+        } else {
+            text += c;
+        }
+    }
+    flush();
+    return script;
+}
+
+bool ScriptEngine::isScriptVariableName(const QString &name) const
+{
+    return _identifier.exactMatch(name) && !ReservedNames.contains(name);
+}
+
+void ScriptEngine::declarePlaceholders()
+{
+    for (int index = _placeholder.indexIn(_script); index >= 0;
+         index = _placeholder.indexIn(_script, index + _placeholder.matchedLength())) {
+        const QString name = _placeholder.cap(2);
+        if (isScriptVariableName(name))
+            globalObject().setProperty(name, QScriptValue(QString()));
+    }
+}
+
+void ScriptEngine::evaluateScript()
+{
+    evaluate(_script, QString(), 1);
+    if (!hasUncaughtException())
+        return;
+    const QString exception = uncaughtException().toString();
+    clearExceptions();
+    if (!exception.isEmpty())
+        qDebug().noquote() << QLatin1String("Uncaught Exception : ") + exception;
+}
+
+void ScriptEngine::write(const QString &text)
+{
+    if (!_scriptCursor)
+        return;
+    QTextCursor *cursor = _scriptCursor->textCursor();
+    if (cursor->isNull())
+        return;
+    cursor->removeSelectedText();
+    QString inserted = text;
+    inserted.replace(_placeholder, QStringLiteral("\\verb#{{\\1\\2}}#"));
+
+    // The text goes in piece by piece so that each marker's place in the document is known
+    // exactly, whatever line breaks precede it.
+    QTextDocument *document = cursor->document();
+    int offset = 0;
+    for (int index = _marker.indexIn(inserted); index >= 0;
+         index = _marker.indexIn(inserted, offset)) {
+        cursor->insertText(inserted.mid(offset, index - offset));
+        const int start = cursor->position();
+        const QString name = _marker.cap(2);
+        const QString number = _marker.cap(1);
+        offset = index + _marker.matchedLength();
+        cursor->insertText(inserted.mid(index, offset - index));
+
+        ScriptField field;
+        field.beforeCursor = anchorAt(document, start, true);
+        // Until the expansion is finished, later writes must not grow the field.
+        field.afterCursor = anchorAt(document, cursor->position(), true);
+        field.fieldCursor = anchorAt(document, start, false);
+        field.fieldCursor.setPosition(cursor->position(), QTextCursor::KeepAnchor);
+        field.name = name;
+        field.number = number.isEmpty() ? 0 : number.left(1).toInt();
+        _fields.append(field);
+    }
+    cursor->insertText(inserted.mid(offset));
+}
+
+void ScriptEngine::replaceFieldText(int index, const QString &text)
+{
+    ScriptField &field = _fields[index];
+    const int start = field.start();
+    QTextCursor cursor(field.beforeCursor.document());
+    cursor.setPosition(start);
+    cursor.setPosition(field.end(), QTextCursor::KeepAnchor);
+    // Text that stays the same is not rewritten, so cursors placed inside it stay put.
+    if (cursor.selectedText() != text)
+        cursor.insertText(text);
+    const int end = cursor.position();
+    field.beforeCursor.setPosition(start);
+    field.afterCursor.setPosition(end);
+    field.fieldCursor.setPosition(start);
+    field.fieldCursor.setPosition(end, QTextCursor::KeepAnchor);
+}
+
+void ScriptEngine::setFieldsFollowTyping(bool follow)
+{
+    for (ScriptField &field : _fields)
+        field.afterCursor.setKeepPositionOnInsert(!follow);
+}
+
+void ScriptEngine::updateFieldCursors()
+{
+    for (ScriptField &field : _fields) {
+        field.fieldCursor.setPosition(field.start());
+        if (field.end() > field.start())
+            field.fieldCursor.setPosition(field.end(), QTextCursor::KeepAnchor);
+    }
+}
+
+void ScriptEngine::clearFields()
+{
+    _fields.clear();
+}
+
+void ScriptEngine::runMacro(const QString &content, WidgetTextEdit *editor,
+                            const QVector<QString> &captures)
+{
+    ExpansionLocks locks(_guard, _writeLock);
+    WidgetTextEdit *target = editor ? editor : _editor;
+    if (!locks.taken() || !target)
+        return;
+    _target = target;
+    _fieldValues.clear();
+    _captures = captures;
+    _fields.clear();
+
+    QTextCursor cursor = target->textCursor();
+    cursor.removeSelectedText();
+    if (_scriptCursor) {
+        _scriptCursor->setEditor(target);
+        _scriptCursor->setTextCursor(cursor);
+    }
+    _startCursor = anchorAt(cursor.document(), cursor.position(), true);
+    _endCursor = anchorAt(cursor.document(), cursor.position(), false);
+
+    _script = generateScript(content);
+    updateWindow();
+    declarePlaceholders();
+    evaluateScript();
+
+    for (int i = 0; i < _fields.size(); ++i) {
+        const int number = _fields.at(i).number;
+        if (number >= 1 && number < _captures.size() && !_captures.at(number).isEmpty())
+            replaceFieldText(i, _captures.at(number));
+        else
+            replaceFieldText(i, finalMarker(_fields.at(i).name));
+    }
+    setFieldsFollowTyping(true);
+}
+
+void ScriptEngine::reevaluate()
+{
+    ExpansionLocks locks(_guard, _writeLock);
+    WidgetTextEdit *editor = _target;
+    if (!locks.taken() || !editor || _startCursor.document() != editor->document())
+        return;
+
+    QTextCursor block = editor->textCursor();
+    block.joinPreviousEditBlock();
+
+    updateFieldCursors();
+    const int position = editor->textCursor().position();
+    _fieldValues.clear();
+    QStringList activeNames;
+    for (const ScriptField &field : qAsConst(_fields)) {
+        QString text = field.fieldCursor.selectedText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        // A field still showing its own placeholder holds no typed text.
+        if (!text.isEmpty() && text != finalMarker(field.name)) {
+            if (isScriptVariableName(field.name))
+                globalObject().setProperty(field.name, QScriptValue(text));
+            _fieldValues.insert(field.name, text);
+        }
+        if (position == field.end() && !activeNames.contains(field.name))
+            activeNames << field.name;
+    }
+
+    QTextCursor expansion(_startCursor.document());
+    expansion.setPosition(_startCursor.position());
+    expansion.setPosition(_endCursor.position(), QTextCursor::KeepAnchor);
+    expansion.removeSelectedText();
+    editor->setTextCursor(expansion);
+
+    _fields.clear();
+    if (_scriptCursor) {
+        _scriptCursor->setEditor(editor);
+        _scriptCursor->setTextCursor(expansion);
+    }
+    updateWindow();
+    evaluateScript();
+    editor->clearTextCursors();
+
+    for (int i = 0; i < _fields.size(); ++i) {
+        const QString &name = _fields.at(i).name;
+        replaceFieldText(i, _fieldValues.contains(name) ? _fieldValues.value(name)
+                                                        : finalMarker(name));
+    }
+    setFieldsFollowTyping(true);
+
+    bool first = true;
+    for (const ScriptField &field : qAsConst(_fields)) {
+        if (!activeNames.contains(field.name) ||
+            field.beforeCursor.document() != editor->document())
+            continue;
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(field.end());
+        if (first)
+            editor->setTextCursor(cursor);
+        else
+            editor->addTextCursor(cursor);
+        first = false;
+    }
+
+    block.endEditBlock();
+    editor->onCursorPositionChange();
+}

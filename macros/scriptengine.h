@@ -1,0 +1,71 @@
+#pragma once
+
+#include "scriptfield.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QPointer>
+#include <QRegExp>
+#include <QScriptEngine>
+#include <QString>
+#include <QTextCursor>
+#include <QVector>
+
+class ScriptCursor;
+class WidgetTextEdit;
+
+// The script engine of one editor: expands a macro's content (text parts become `write` calls,
+// "<?" ... "?>" parts stay script code), makes fields of its placeholders and re-runs the script
+// with the texts typed into the fields.
+class ScriptEngine : public QScriptEngine
+{
+public:
+    ScriptEngine();
+    ~ScriptEngine() override;
+
+    void setEditor(WidgetTextEdit *editor);
+    void runMacro(const QString &content, WidgetTextEdit *editor, const QVector<QString> &captures);
+    void reevaluate();
+    void clearFields();
+
+    const QVector<ScriptField> &fields() const { return _fields; }
+    QString script() const { return _script; }
+    ScriptCursor *scriptCursor() const { return _scriptCursor; }
+    // Held while the engine writes an expansion; the editor's cursor handler only tries it.
+    QMutex &writeLock() { return _writeLock; }
+
+    // The script made from a macro's content.
+    static QString generateScript(const QString &content);
+    static QString escapeText(QString text);
+
+    // Body of the script function `write`.
+    void write(const QString &text);
+
+private:
+    void updateWindow();
+    void declarePlaceholders();
+    void updateFieldCursors();
+    void evaluateScript();
+    void replaceFieldText(int index, const QString &text);
+    void setFieldsFollowTyping(bool follow);
+    bool isScriptVariableName(const QString &name) const;
+    QScriptValue wrap(QObject *object);
+
+    WidgetTextEdit *_editor = nullptr;
+    // The editor of the current expansion.
+    QPointer<WidgetTextEdit> _target;
+    QPointer<ScriptCursor> _scriptCursor;
+    QString _script;
+    QVector<QString> _captures;
+    QVector<ScriptField> _fields;
+    QMap<QString, QString> _fieldValues;
+    // The expansion lies between the two anchors; `_startCursor` keeps its place when text is
+    // inserted at it and `_endCursor` follows.
+    QTextCursor _startCursor;
+    QTextCursor _endCursor;
+    QMutex _guard;
+    QMutex _writeLock;
+    const QRegExp _placeholder;
+    const QRegExp _marker;
+    const QRegExp _identifier;
+};

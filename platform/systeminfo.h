@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace Platform {
+
+// "Windows" and the name of the Windows version ("XP", "7", ...; "Unknown" for a version without
+// a name); elsewhere the operating system's own product name.
+QString systemInfo();
+
+// The Windows version name of a major and minor version number: "NT", "2000", "XP", "2003",
+// "Vista", "7" or "8", else "Unknown".
+QString windowsVersionName(int major, int minor);
+
+// Three letters naming the platform in the installation identifier: "WIN" on Windows.
+QString systemTag();
+
+} // namespace Platform

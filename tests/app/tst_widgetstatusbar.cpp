@@ -1,0 +1,193 @@
+#include <app/filemanager.h>
+#include <app/ipane.h>
+#include <app/outputpanetogglebutton.h>
+#include <app/widgetfile.h>
+#include <app/widgetstatusbar.h>
+#include <app/widgetstatusbarbutton.h>
+#include <config/configmanager.h>
+#include <editor/widgettextedit.h>
+
+#include <QAction>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestWidgetStatusBar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void startState();
+    void position();
+    void temporaryMessage();
+    void paneButtons();
+    void outline();
+    void iconsFollowTheBackground_data();
+    void iconsFollowTheBackground();
+
+private:
+    static QColor iconPixel(WidgetStatusBarButton *button);
+};
+
+void TestWidgetStatusBar::initTestCase()
+{
+    QSettings().setValue(QStringLiteral("language"), QStringLiteral("fr"));
+    ConfigManager::Instance.init(QCoreApplication::applicationDirPath());
+    FileManager::Instance.init();
+}
+
+void TestWidgetStatusBar::cleanup()
+{
+    for (WidgetFile *widget : FileManager::Instance.widgetFiles())
+        FileManager::Instance.close(widget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestWidgetStatusBar::startState()
+{
+    QSettings().setValue(QStringLiteral("defaultDictionary"), QStringLiteral("xx_NOPE"));
+    WidgetStatusBar bar;
+    QCOMPARE(bar.positionLabel()->text(), QStringLiteral("<span>Ligne 1, Colonne 1</span>"));
+    QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("Document"));
+    QVERIFY(!bar.structureButton()->isEnabled());
+    QCOMPARE(bar.dictionaryButton()->label()->text(), ConfigManager::NoDictionaryEntry);
+    QVERIFY(!bar.dictionaryButton()->isEnabled());
+    QVERIFY(bar.encodingLabel()->text().isEmpty());
+    QVERIFY(bar.paneButtons().isEmpty());
+    // The entry of the shown dictionary is the checked one.
+    int checked = 0;
+    for (QAction *action : bar.dictionaryButton()->actions())
+        if (action->isChecked()) {
+            ++checked;
+            QCOMPARE(action->text(), ConfigManager::NoDictionaryEntry);
+        }
+    QCOMPARE(checked, 1);
+}
+
+void TestWidgetStatusBar::position()
+{
+    WidgetStatusBar bar;
+    bar.cursorPositionChanged(12, 5);
+    QCOMPARE(bar.positionLabel()->text(), QStringLiteral("<span>Ligne 12, Colonne 5</span>"));
+}
+
+void TestWidgetStatusBar::temporaryMessage()
+{
+    WidgetStatusBar bar;
+    QElapsedTimer clock;
+    bar.showTemporaryMessage(QStringLiteral("first"));
+    QCOMPARE(bar.messageLabel()->text(), QStringLiteral("first"));
+    QTest::qWait(1000);
+    clock.start();
+    bar.showTemporaryMessage(QStringLiteral("second"));
+    QCOMPARE(bar.messageLabel()->text(), QStringLiteral("second"));
+    QTRY_VERIFY_WITH_TIMEOUT(bar.messageLabel()->text().isEmpty(), 8000);
+    QVERIFY2(clock.elapsed() >= 3900, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestWidgetStatusBar::paneButtons()
+{
+    WidgetStatusBar bar;
+    FileManager::Instance.newFile(nullptr);
+    WidgetFile *first = FileManager::Instance.currentWidgetFile();
+    FileManager::Instance.newFile(nullptr);
+    WidgetFile *second = FileManager::Instance.currentWidgetFile();
+    first->openPane(first->panes().at(1));
+
+    FileManager::Instance.setCurrent(first);
+    bar.updateButtons();
+    QCOMPARE(bar.paneButtons().count(), 3);
+    QVERIFY(!bar.paneButtons().at(0)->isChecked());
+    QVERIFY(bar.paneButtons().at(1)->isChecked());
+    QVERIFY(bar.dictionaryButton()->isEnabled());
+
+    // A click on the console's button closes the errors pane and opens the console.
+    bar.paneButtons().at(0)->click();
+    QVERIFY(first->isPaneOpen(first->panes().at(0)));
+    QVERIFY(bar.paneButtons().at(0)->isChecked());
+    QVERIFY(!bar.paneButtons().at(1)->isChecked());
+    bar.paneButtons().at(0)->click();
+    QVERIFY(!bar.paneButtons().at(0)->isChecked());
+
+    FileManager::Instance.setCurrent(second);
+    bar.updateButtons();
+    FileManager::Instance.setCurrent(first);
+    bar.updateButtons();
+    QCOMPARE(bar.findChildren<OutputPaneToggleButton *>().count(), 3);
+
+    FileManager::Instance.close(first);
+    FileManager::Instance.close(second);
+    bar.updateButtons();
+    QVERIFY(bar.paneButtons().isEmpty());
+    QVERIFY(bar.dictionaryButton()->label()->text().isEmpty());
+    QVERIFY(!bar.dictionaryButton()->isEnabled());
+}
+
+void TestWidgetStatusBar::outline()
+{
+    WidgetStatusBar bar;
+    FileManager::Instance.newFile(nullptr);
+    WidgetFile *doc = FileManager::Instance.currentWidgetFile();
+    bar.updateButtons();
+    QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("Document"));
+    QCOMPARE(bar.structureButton()->actions().count(), 1); // the outline's "HEAD" node
+
+    doc->widgetTextEdit()->setPlainText(
+        "\\section{A}\nText\n\\subsection{<b>B</b>}\nInside B\n");
+    QTextCursor cursor = doc->widgetTextEdit()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    doc->widgetTextEdit()->setTextCursor(cursor);
+    bar.cursorPositionChanged(4, 1);
+    QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("<b>B</b>"));
+    QCOMPARE(bar.structureButton()->label()->textFormat(), Qt::PlainText);
+    const QList<QAction *> entries = bar.structureButton()->actions();
+    QStringList texts;
+    for (QAction *entry : entries)
+        texts << entry->text();
+    QCOMPARE(texts, QStringList({"HEAD", "  A", "    <b>B</b>"}));
+    QTRY_VERIFY(entries.at(2)->isChecked());
+    QVERIFY(!entries.at(1)->isChecked());
+    QVERIFY(!entries.at(0)->isCheckable());
+}
+
+QColor TestWidgetStatusBar::iconPixel(WidgetStatusBarButton *button)
+{
+    const QImage image = button->label()->pixmap()->toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() == 255)
+                return image.pixelColor(x, y);
+    return QColor();
+}
+
+void TestWidgetStatusBar::iconsFollowTheBackground_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void TestWidgetStatusBar::iconsFollowTheBackground()
+{
+    QFETCH(QString, theme);
+    QVERIFY(ConfigManager::Instance.loadTheme(theme));
+    WidgetStatusBar bar;
+    // Every icon is dark on a light background and light on a dark one.
+    const bool light = theme == QLatin1String("light");
+    for (WidgetStatusBarButton *button :
+         {bar.splitEditorButton(), bar.linkSyncButton(), bar.pdfViewerButton()}) {
+        const QColor pixel = iconPixel(button);
+        QVERIFY(pixel.isValid());
+        QCOMPARE(pixel.value() < 128, light);
+    }
+    bar.initTheme();
+    auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(bar.positionLabel()->graphicsEffect());
+    QVERIFY(shadow);
+    QCOMPARE(shadow->offset(), light ? QPointF(1, 1) : QPointF(-1, -1));
+}
+
+QTEST_MAIN(TestWidgetStatusBar)
+#include "tst_widgetstatusbar.moc"

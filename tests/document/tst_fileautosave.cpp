@@ -1,0 +1,324 @@
+#include "tst_file_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const int Interval = 100;
+
+// A document whose recovery question records what it was asked.
+struct AskingDocument : Document
+{
+    explicit AskingDocument(bool loadAutosave = false)
+    {
+        file()->setRecoveryQuestion([this, loadAutosave](const QString &name) {
+            questions << name;
+            return loadAutosave;
+        });
+    }
+    QStringList questions;
+};
+
+// The modal dialog on screen, once it is shown.
+QMessageBox *shownMessageBox()
+{
+    return qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+}
+
+} // namespace
+
+class TestFileAutosave : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void autosaveFilename();
+    void autosavesWhileModified();
+    void saveAsRemovesTheFormerCopy();
+    void firstShotAfterTheInterval();
+    void unmodifiedDocumentWritesNoCopy();
+    void autosaveUsesTheDocumentCodec();
+    void failedWriteIsRetried();
+    void unnamedDocumentHasNoAutosave();
+    void closingDeletesTheCopy();
+    void recovery_data();
+    void recovery();
+    void recoveryAskedOnceWhenReadTwice();
+    void autosaveContinuesAfterRecovery();
+    void noQuestionWithoutCopy();
+    void recoveryQuestionBox_data();
+    void recoveryQuestionBox();
+
+private:
+    std::unique_ptr<QTemporaryDir> _dir;
+    QString _name;
+    QString _autosave;
+};
+
+void TestFileAutosave::init()
+{
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+    _name = _dir->path() + "/thesis.tex";
+    _autosave = _dir->path() + "/~thesis.tex_autosave";
+    QSettings().setValue("autoSaveDuration", Interval);
+}
+
+void TestFileAutosave::autosaveFilename()
+{
+    QCOMPARE(File::autosaveFilename("/d/thesis.tex"), QString("/d/~thesis.tex_autosave"));
+    QCOMPARE(File::autosaveFilename("/d/notes"), QString("/d/~notes_autosave"));
+}
+
+void TestFileAutosave::autosavesWhileModified()
+{
+    writeBytes(_name, "disk\n");
+    const QFile::Permissions privateFile =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QVERIFY(QFile::setPermissions(_name, privateFile));
+    AskingDocument document;
+    QVERIFY(document.file()->open(_name));
+
+    document.append(" one");
+    QTRY_COMPARE(readBytes(_autosave), QByteArray("disk one"));
+    QCOMPARE(QFileInfo(_autosave).permissions(), privateFile);
+    // Each shot rewrites the copy with the current text.
+    document.append(" two");
+    QTRY_COMPARE(readBytes(_autosave), QByteArray("disk one two"));
+    QCOMPARE(readBytes(_name), QByteArray("disk\n"));
+
+    QVERIFY(document.file()->save(false));
+    QVERIFY(!QFileInfo::exists(_autosave));
+    QCOMPARE(readBytes(_name), QByteArray("disk one two"));
+    // The save stopped the timer: no copy of the unmodified text appears.
+    QTest::qWait(3 * Interval);
+    QVERIFY(!QFileInfo::exists(_autosave));
+}
+
+void TestFileAutosave::saveAsRemovesTheFormerCopy()
+{
+    writeBytes(_name, "disk");
+    AskingDocument document;
+    QVERIFY(document.file()->open(_name));
+    document.append("!");
+    QTRY_VERIFY(QFileInfo::exists(_autosave));
+
+    const QString other = _dir->path() + "/copy.tex";
+    QVERIFY(document.file()->save(other, false));
+    QVERIFY(!QFileInfo::exists(_autosave));
+    QVERIFY(!QFileInfo::exists(File::autosaveFilename(other)));
+    QCOMPARE(readBytes(_name), QByteArray("disk"));
+    QCOMPARE(readBytes(other), QByteArray("disk!"));
+}
+
+void TestFileAutosave::firstShotAfterTheInterval()
+{
+    const int interval = 400;
+    QSettings().setValue("autoSaveDuration", interval);
+    writeBytes(_name, "disk");
+    AskingDocument document;
+    QVERIFY(document.file()->open(_name));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    document.append("!");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(_autosave), 10 * interval);
+    // A coarse timer may fire up to 5% early.
+    QVERIFY2(elapsed.elapsed() >= interval * 95 / 100,
+             qPrintable(QString::number(elapsed.elapsed())));
+}
+
+void TestFileAutosave::unmodifiedDocumentWritesNoCopy()
+{
+    writeBytes(_name, "disk");
+    AskingDocument document;
+    QVERIFY(document.file()->open(_name));
+    document.append("!");
+    QTRY_COMPARE(readBytes(_autosave), QByteArray("disk!"));
+
+    // Undoing back to the saved text clears the flag; the shots then leave the old copy alone.
+    document.editor->undo();
+    QCOMPARE(document.file()->isModified(), false);
+    QCOMPARE(document.editor->toPlainText(), QString("disk"));
+    QTest::qWait(3 * Interval);
+    QCOMPARE(readBytes(_autosave), QByteArray("disk!"));
+}
+
+void TestFileAutosave::autosaveUsesTheDocumentCodec()
+{
+    writeBytes(_name, "%!TEX encoding = Windows-1252\n\x80");
+    AskingDocument document;
+    QVERIFY(document.file()->open(_name));
+    document.append(QString::fromUtf8("é"));
+    QTRY_COMPARE(readBytes(_autosave), QByteArray("%!TEX encoding = Windows-1252\n\x80\xe9"));
+}
+
+void TestFileAutosave::failedWriteIsRetried()
+{
+    writeBytes(_name, "disk");
+    QVERIFY(QDir().mkdir(_autosave));
+    AskingDocument document;
+    QVERIFY(document.file()->open(_name));
+    document.append("!");
+    QTest::qWait(2 * Interval);
+    QVERIFY(QFileInfo(_autosave).isDir());
+    QVERIFY(QDir().rmdir(_autosave));
+    QTRY_COMPARE(readBytes(_autosave), QByteArray("disk!"));
+}
+
+void TestFileAutosave::unnamedDocumentHasNoAutosave()
+{
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(_dir->path()));
+    // A copy that an unnamed document might take for its own.
+    writeBytes(_dir->path() + "/~_autosave", "someone else's");
+    {
+        AskingDocument document;
+        document.append("unsaved text");
+        QCOMPARE(document.file()->isModified(), true);
+        QTest::qWait(3 * Interval);
+        document.file()->removeAutosaveFile();
+    }
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"~_autosave"});
+    QCOMPARE(readBytes(_dir->path() + "/~_autosave"), QByteArray("someone else's"));
+    QDir::setCurrent(current);
+}
+
+void TestFileAutosave::closingDeletesTheCopy()
+{
+    writeBytes(_name, "disk");
+    AskingDocument document;
+    QVERIFY(document.file()->open(_name));
+    document.append("!");
+    QTRY_VERIFY(QFileInfo::exists(_autosave));
+    document.editor.reset();
+    QVERIFY(!QFileInfo::exists(_autosave));
+    QCOMPARE(readBytes(_name), QByteArray("disk"));
+}
+
+void TestFileAutosave::recovery_data()
+{
+    QTest::addColumn<bool>("load");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("load the autosave") << true << "recovered";
+    QTest::newRow("ignore") << false << "disk";
+}
+
+void TestFileAutosave::recovery()
+{
+    QFETCH(bool, load);
+    QFETCH(QString, text);
+    writeBytes(_name, "disk\n");
+    writeBytes(_autosave, "recovered\n");
+    AskingDocument document(load);
+    QSignalSpy modified(document.file(), &File::modified);
+
+    QVERIFY(document.file()->open(_name));
+    QCOMPARE(document.questions, QStringList{"thesis.tex"});
+    QCOMPARE(document.editor->toPlainText(), text);
+    QCOMPARE(document.file()->getFilename(), _name);
+    QCOMPARE(document.file()->isModified(), load);
+    QCOMPARE(document.editor->document()->isModified(), load);
+    // Replacing the editor's text may pass through a modified state; what counts is the last.
+    if (load)
+        QVERIFY(!modified.isEmpty());
+    if (!modified.isEmpty())
+        QCOMPARE(modified.last().first().toBool(), load);
+    // Both files stay as they are until the document is saved.
+    QCOMPARE(readBytes(_name), QByteArray("disk\n"));
+    QCOMPARE(readBytes(_autosave), QByteArray("recovered\n"));
+
+    QVERIFY(document.file()->save(false));
+    QVERIFY(!QFileInfo::exists(_autosave));
+    QCOMPARE(readBytes(_name), text.toUtf8());
+}
+
+void TestFileAutosave::recoveryAskedOnceWhenReadTwice()
+{
+    writeBytes(_name, "%!TEX encoding = Windows-1252\ndisk");
+    writeBytes(_autosave, "%!TEX encoding = Windows-1252\n\x80");
+    AskingDocument document(true);
+    QVERIFY(document.file()->open(_name));
+    QCOMPARE(document.questions.size(), 1);
+    QCOMPARE(document.editor->toPlainText(), QString::fromUtf8("%!TEX encoding = Windows-1252\n€"));
+    QCOMPARE(document.file()->getCodec(), QString("windows-1252"));
+}
+
+void TestFileAutosave::autosaveContinuesAfterRecovery()
+{
+    writeBytes(_name, "disk");
+    writeBytes(_autosave, "recovered");
+    AskingDocument document(true);
+    QVERIFY(document.file()->open(_name));
+    // Edits made after the recovery reach the copy too, without another change of the flag.
+    document.append(" and more");
+    QTRY_COMPARE(readBytes(_autosave), QByteArray("recovered and more"));
+}
+
+void TestFileAutosave::noQuestionWithoutCopy()
+{
+    writeBytes(_name, "disk");
+    AskingDocument document(true);
+    QVERIFY(document.file()->open(_name));
+    QCOMPARE(document.questions, QStringList());
+    QCOMPARE(document.file()->isModified(), false);
+}
+
+void TestFileAutosave::recoveryQuestionBox_data()
+{
+    QTest::addColumn<bool>("pressEnter");
+    QTest::newRow("Enter picks the default button") << true;
+    QTest::newRow("Ignore button") << false;
+}
+
+void TestFileAutosave::recoveryQuestionBox()
+{
+    QFETCH(bool, pressEnter);
+    QString title, text;
+    QStringList buttons;
+    QString defaultButton;
+    bool parentless = false, stillShownAfterEscape = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QMessageBox *box = shownMessageBox();
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        title = box->windowTitle();
+        text = box->text();
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        parentless = box->parentWidget() == nullptr;
+        QTest::keyClick(box, Qt::Key_Escape);
+        stillShownAfterEscape = box->isVisible();
+        if (pressEnter) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == "Ignore")
+                    button->click();
+            }
+        }
+    });
+    poll.start();
+
+    const bool answer = File::askRecoveryQuestion("thesis.tex");
+    QCOMPARE(answer, pressEnter);
+    QCOMPARE(title, QString("auto savefile exists"));
+    QCOMPARE(text, QString("An autosave file of thesis.tex exists (maybe caused by a wrong "
+                           "shutdown of Vellumora). Do you want to load the autosave?"));
+    QCOMPARE(buttons, (QStringList{"Load the autosave", "Ignore"}));
+    QCOMPARE(defaultButton, QString("Load the autosave"));
+    QVERIFY(parentless);
+    QVERIFY(stillShownAfterEscape);
+}
+
+QTEST_MAIN(TestFileAutosave)
+#include "tst_fileautosave.moc"

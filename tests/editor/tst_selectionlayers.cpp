@@ -1,0 +1,266 @@
+#include "editorfixture.h"
+
+#include <QtTest>
+
+namespace {
+
+using Span = QPair<int, int>;
+using Ranges = QList<Span>;
+
+Ranges rangesOf(const QList<QTextEdit::ExtraSelection> &selections)
+{
+    Ranges ranges;
+    for (const QTextEdit::ExtraSelection &selection : selections)
+        ranges << qMakePair(selection.cursor.selectionStart(), selection.cursor.selectionEnd());
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+QTextEdit::ExtraSelection selectionOf(QTextDocument *document, int from, int to, bool fullWidth)
+{
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = QTextCursor(document);
+    selection.cursor.setPosition(from);
+    selection.cursor.setPosition(to, QTextCursor::KeepAnchor);
+    if (fullWidth)
+        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+    return selection;
+}
+
+} // namespace
+
+class TestSelectionLayers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void refreshCombinesLayersInOrder();
+    void layerAccess();
+    void currentLineCoversWrappedRows();
+    void syncedLineUntilCursorMoves();
+    void bracketMatching_data();
+    void bracketMatching();
+    void longDocumentWithEarlyUnclosedBrace();
+    void environmentTwin_data();
+    void environmentTwin();
+    void environmentTwinAddedOnce();
+    void unmatchedBraces_data();
+    void unmatchedBraces();
+
+private:
+    std::unique_ptr<EditorFixture> _fixture;
+};
+
+void TestSelectionLayers::initTestCase()
+{
+    loadEditorTestTheme();
+}
+
+void TestSelectionLayers::init()
+{
+    _fixture.reset(new EditorFixture);
+}
+
+void TestSelectionLayers::refreshCombinesLayersInOrder()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    _fixture->setText("0123456789");
+    QTextDocument *document = editor->document();
+    editor->addExtraSelections({selectionOf(document, 5, 6, false)}, 20);
+    editor->addExtraSelections({selectionOf(document, 1, 2, false),
+                                selectionOf(document, 3, 3, false),
+                                selectionOf(document, 4, 4, true), QTextEdit::ExtraSelection()},
+                               3);
+    QList<QTextEdit::ExtraSelection> combined = editor->extraSelections();
+    // Layer 0 (current line) first, then 3 without the empty and null ones, then 20.
+    QVERIFY(combined.size() >= 4);
+    combined = combined.mid(combined.size() - 3);
+    QCOMPARE(combined.at(0).cursor.selectionStart(), 1);
+    QCOMPARE(combined.at(1).cursor.position(), 4);
+    QCOMPARE(combined.at(2).cursor.selectionStart(), 5);
+    // The left-out selections stay in their layer.
+    QCOMPARE(editor->getExtraSelections(3).size(), 4);
+}
+
+void TestSelectionLayers::layerAccess()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    _fixture->setText("abc");
+    QVERIFY(editor->getExtraSelections(42).isEmpty());
+    editor->addExtraSelections({selectionOf(editor->document(), 0, 2, false)}, 42);
+    editor->addExtraSelections({selectionOf(editor->document(), 1, 3, false)}, 42);
+    QCOMPARE(rangesOf(editor->getExtraSelections(42)), (Ranges{{1, 3}}));
+    const int before = editor->extraSelections().size();
+    editor->removeExtraSelections(42);
+    QVERIFY(editor->getExtraSelections(42).isEmpty());
+    QCOMPARE(editor->extraSelections().size(), before - 1);
+}
+
+void TestSelectionLayers::currentLineCoversWrappedRows()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    editor->resize(200, 300);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    _fixture->setText("short\n" + QString("word ").repeated(60) + "@\nend");
+    const QTextBlock block = editor->textCursor().block();
+    QVERIFY(block.layout()->lineCount() > 2);
+    const QList<QTextEdit::ExtraSelection> layer = editor->getExtraSelections(0);
+    QCOMPARE(layer.size(), block.layout()->lineCount());
+    const QColor background = themeColor("selected-line", true);
+    for (const QTextEdit::ExtraSelection &selection : layer) {
+        QCOMPARE(selection.cursor.block(), block);
+        QVERIFY(!selection.cursor.hasSelection());
+        QVERIFY(selection.format.boolProperty(QTextFormat::FullWidthSelection));
+        QCOMPARE(selection.format.background().color(), background);
+        QCOMPARE(selection.format.properties().size(), 2);
+    }
+    // Every visual row is shaded across the full width.
+    const QImage image = editor->viewport()->grab().toImage();
+    const QRectF geometry = editor->blockGeometry(block).translated(0, editor->contentOffsetY());
+    const QRgb shaded = background.rgb();
+    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+        const QTextLine line = block.layout()->lineAt(i);
+        const int y = int(geometry.top() + line.y() + 1);
+        QCOMPARE(QColor(image.pixel(image.width() - 3, y)).rgb(), shaded);
+    }
+}
+
+void TestSelectionLayers::syncedLineUntilCursorMoves()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    _fixture->setText("a\nb\nc\nd");
+    editor->goToLine(3);
+    QList<QTextEdit::ExtraSelection> layer = editor->getExtraSelections(0);
+    QCOMPARE(layer.size(), 1);
+    QCOMPARE(layer.first().cursor.blockNumber(), 2);
+    QCOMPARE(layer.first().format.background().color(), themeColor("synced-line", true));
+    editor->highlightSyncedLine(0);
+    QCOMPARE(editor->getExtraSelections(0).first().cursor.blockNumber(), 0);
+    editor->moveCursor(QTextCursor::Down);
+    layer = editor->getExtraSelections(0);
+    QCOMPARE(layer.first().cursor.blockNumber(), 3);
+    QCOMPARE(layer.first().format.background().color(), themeColor("selected-line", true));
+}
+
+void TestSelectionLayers::bracketMatching_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Ranges>("matched");
+    QTest::newRow("right after an opening parenthesis") << "x (@a) y" << Ranges{{2, 3}, {4, 5}};
+    QTest::newRow("right before an opening parenthesis") << "x @(a) y" << Ranges{};
+    QTest::newRow("right after a closing bracket") << "[a]@" << Ranges{{0, 1}, {2, 3}};
+    QTest::newRow("nested braces pick the partner")
+        << "{a{b}c}@" << Ranges{{0, 1}, {6, 7}};
+    QTest::newRow("across blocks") << "{@\n1\n2\n3\n4\n}" << Ranges{{0, 1}, {10, 11}};
+    QTest::newRow("across blocks backwards") << "{\n1\n2\n3\n4\n}@" << Ranges{{0, 1}, {10, 11}};
+    QTest::newRow("left with right of another delimiter")
+        << "\\left(@a\\right]" << Ranges{{0, 6}, {7, 14}};
+    QTest::newRow("inside a long left") << "\\le@ft(a\\right)" << Ranges{{0, 6}, {7, 14}};
+    QTest::newRow("plain parenthesis never pairs with right")
+        << "(@a\\right)" << Ranges{};
+    QTest::newRow("unclosed marks nothing") << "(@a" << Ranges{};
+}
+
+void TestSelectionLayers::bracketMatching()
+{
+    QFETCH(QString, text);
+    QFETCH(Ranges, matched);
+    _fixture->setText(text);
+    // Unmatched-brace searches of matchAll mark too: look at the bracket matching alone.
+    _fixture->editor->removeExtraSelections(1);
+    _fixture->editor->matchParentheses();
+    const QList<QTextEdit::ExtraSelection> layer = _fixture->editor->getExtraSelections(1);
+    QCOMPARE(rangesOf(layer), matched);
+    for (const QTextEdit::ExtraSelection &selection : layer)
+        QCOMPARE(selection.format.background().color(), themeColor("matched", true));
+}
+
+void TestSelectionLayers::longDocumentWithEarlyUnclosedBrace()
+{
+    QString text = "{\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "a}{b\n";
+    _fixture->setText(text + "end@");
+    _fixture->editor->matchAll();
+    // The searches walk every block and still find the first brace unclosed.
+    QCOMPARE(rangesOf(_fixture->editor->getExtraSelections(6)).size(), 1);
+}
+
+void TestSelectionLayers::environmentTwin_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Span>("twin");
+    const QString itemize = "\\begin{itemize}\n\\item x\n\\end{itemize}";
+    QString begin = itemize;
+    begin.insert(begin.indexOf("itemize") + 7, QChar(0xBB)).insert(begin.indexOf("itemize"), QChar(0xAB));
+    QString end = itemize;
+    end.insert(end.lastIndexOf("itemize") + 7, QChar(0xBB)).insert(end.lastIndexOf("itemize"), QChar(0xAB));
+    QTest::newRow("name of the begin") << begin
+                                       << qMakePair(itemize.lastIndexOf("itemize"),
+                                                    itemize.lastIndexOf("itemize") + 7);
+    QTest::newRow("name of the end") << end
+                                     << qMakePair(itemize.indexOf("itemize"),
+                                                  itemize.indexOf("itemize") + 7);
+    QTest::newRow("part of the name") << "\\begin{«item»ize}\n\\end{itemize}" << qMakePair(-1, -1);
+    QTest::newRow("other end name")
+        << "\\begin{«itemize»}\n\\end{enumerate}" << qMakePair(-1, -1);
+}
+
+void TestSelectionLayers::environmentTwin()
+{
+    QFETCH(QString, text);
+    QFETCH(Span, twin);
+    _fixture->setText(text);
+    WidgetTextEdit *editor = _fixture->editor.get();
+    if (twin.first == -1) {
+        QVERIFY(editor->textCursors().isEmpty());
+        return;
+    }
+    QCOMPARE(editor->textCursors().size(), 1);
+    const QTextCursor cursor = editor->textCursors().first();
+    QCOMPARE(qMakePair(cursor.selectionStart(), cursor.selectionEnd()), twin);
+    bool shaded = false;
+    for (const QTextEdit::ExtraSelection &selection : editor->getExtraSelections(1)) {
+        if (selection.cursor.selectionStart() == twin.first
+            && selection.format.background().color() == QColor("#DDDDDD")
+            && selection.format.foreground().color() == QColor("#333333"))
+            shaded = true;
+    }
+    QVERIFY(shaded);
+}
+
+void TestSelectionLayers::environmentTwinAddedOnce()
+{
+    _fixture->setText("\\begin{«itemize»}\n\\end{itemize}");
+    _fixture->editor->onCursorPositionChange();
+    _fixture->editor->matchAll();
+    QCOMPARE(_fixture->editor->textCursors().size(), 1);
+}
+
+void TestSelectionLayers::unmatchedBraces_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Ranges>("unmatched");
+    QTest::newRow("unclosed brace") << "a{b" << Ranges{{1, 3}};
+    QTest::newRow("stray closing brace") << "a}b" << Ranges{{0, 1}};
+    QTest::newRow("both: only before the stray") << "x}y{z" << Ranges{{0, 1}};
+    QTest::newRow("last line is a brace") << "a\n{" << Ranges{{2, 3}};
+    QTest::newRow("balanced") << "{a}\n{b{c}}" << Ranges{};
+    QTest::newRow("across lines") << "{\n{\n}" << Ranges{{0, 5}};
+}
+
+void TestSelectionLayers::unmatchedBraces()
+{
+    QFETCH(QString, text);
+    QFETCH(Ranges, unmatched);
+    _fixture->setText(text + "@");
+    const QList<QTextEdit::ExtraSelection> layer = _fixture->editor->getExtraSelections(6);
+    QCOMPARE(rangesOf(layer), unmatched);
+    for (const QTextEdit::ExtraSelection &selection : layer)
+        QCOMPARE(selection.format.foreground().color(), QColor(255, 100, 100, 100));
+}
+
+QTEST_MAIN(TestSelectionLayers)
+#include "tst_selectionlayers.moc"

@@ -1,0 +1,187 @@
+#include <editor/textdocument.h>
+#include <editor/textdocumentlayout.h>
+
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+enum class Marker { None, Changed, Saved };
+
+Marker markerOf(const TextDocument &document, int blockNumber)
+{
+    const int revision = document.findBlockByNumber(blockNumber).revision();
+    if (revision == document.savedRevision())
+        return Marker::None;
+    return revision < 0 ? Marker::Saved : Marker::Changed;
+}
+
+QString markers(const TextDocument &document)
+{
+    QString text;
+    for (int i = 0; i < document.blockCount(); ++i) {
+        const Marker marker = markerOf(document, i);
+        text += marker == Marker::None ? '.' : marker == Marker::Changed ? 'R' : 'G';
+    }
+    return text;
+}
+
+void typeAt(TextDocument &document, int blockNumber, const QString &text)
+{
+    QTextCursor cursor(document.findBlockByNumber(blockNumber));
+    cursor.insertText(text);
+}
+
+} // namespace
+
+class TestTextDocument : public QObject
+{
+    Q_OBJECT
+private slots:
+    void changeMarkers_data();
+    void changeMarkers();
+    void layoutHangingIndent_data();
+    void layoutHangingIndent();
+    void layoutBeforeFirstResize();
+    void layoutWithoutWrapping();
+    void layoutReportsWiderDocument();
+};
+
+void TestTextDocument::changeMarkers_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("expected");
+    // Steps: a digit types into that block (0-based), "s" saves, "u" marks lines 1 and 5
+    // uncommitted.
+    QTest::newRow("fresh load") << "" << ".....";
+    QTest::newRow("typed in line 3") << "2" << "..R..";
+    QTest::newRow("typed and saved") << "2s" << "..G..";
+    QTest::newRow("saved twice keeps green") << "2ss" << "..G..";
+    QTest::newRow("green line edited again") << "2s2" << "..R..";
+    QTest::newRow("edit after save elsewhere") << "2s4" << "..G.R";
+    QTest::newRow("uncommitted lines") << "u" << "G...G";
+    QTest::newRow("uncommitted keeps unsaved edit red") << "0u" << "R...G";
+    QTest::newRow("uncommitted then saved") << "us" << "G...G";
+}
+
+void TestTextDocument::changeMarkers()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, expected);
+    TextDocument document;
+    document.setPlainText("one\ntwo\nthree\nfour\nfive");
+    document.setModified(false);
+    document.resetRevisions();
+    for (const QChar step : steps) {
+        if (step == 's')
+            document.setModified(false);
+        else if (step == 'u')
+            document.setUncommittedLines({1, 5, 42});
+        else
+            typeAt(document, step.digitValue(), "x");
+    }
+    QCOMPARE(markers(document), expected);
+}
+
+void TestTextDocument::layoutHangingIndent_data()
+{
+    QTest::addColumn<QString>("leading");
+    QTest::newRow("four spaces") << "    ";
+    QTest::newRow("tab") << "\t";
+    QTest::newRow("no blanks") << "";
+}
+
+void TestTextDocument::layoutHangingIndent()
+{
+    QFETCH(QString, leading);
+    TextDocument document;
+    auto *layout = new TextDocumentLayout(&document);
+    document.setDocumentLayout(layout);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    layout->setTextWidth(200);
+    document.setPlainText(leading + "\\item " + QString("word ").repeated(40));
+
+    const QTextBlock block = document.firstBlock();
+    layout->blockBoundingRect(block);
+    const QTextLayout *textLayout = block.layout();
+    QVERIFY(textLayout->lineCount() > 2);
+    const qreal margin = document.documentMargin();
+    const qreal indent = TextDocumentLayout::hangingIndent(block);
+    QCOMPARE(indent, qreal(QFontMetrics(block.charFormat().font()).horizontalAdvance(leading)));
+    QCOMPARE(textLayout->lineAt(0).x(), margin);
+    for (int i = 1; i < textLayout->lineCount(); ++i) {
+        QCOMPARE(textLayout->lineAt(i).x(), margin + indent);
+        QCOMPARE(textLayout->lineAt(i).width(), 200 - 2 * margin - indent);
+    }
+    // The second visual line starts under the backslash.
+    const int backslash = leading.length();
+    QVERIFY(qAbs(textLayout->lineAt(1).x() - textLayout->lineAt(0).cursorToX(backslash)) < 1);
+}
+
+void TestTextDocument::layoutBeforeFirstResize()
+{
+    TextDocument document;
+    auto *layout = new TextDocumentLayout(&document);
+    document.setDocumentLayout(layout);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setPlainText(QString("word ").repeated(100));
+    const QTextBlock block = document.firstBlock();
+    layout->blockBoundingRect(block);
+    QVERIFY(block.layout()->lineCount() > 1);
+    QCOMPARE(block.layout()->lineAt(0).width(), 300 - 2 * document.documentMargin());
+    // The only block is the widest one, so the width follows its lines.
+    QVERIFY(layout->documentSize().width() <= 300);
+    QCOMPARE(layout->documentSize().height(), qreal(document.lineCount()));
+}
+
+void TestTextDocument::layoutWithoutWrapping()
+{
+    TextDocument document;
+    auto *layout = new TextDocumentLayout(&document);
+    document.setDocumentLayout(layout);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    document.setDefaultTextOption(option);
+    document.setPlainText("    " + QString("word ").repeated(100));
+    const QTextBlock block = document.firstBlock();
+    const QRectF rect = layout->blockBoundingRect(block);
+    QCOMPARE(block.layout()->lineCount(), 1);
+    QVERIFY(rect.width() > 300);
+}
+
+void TestTextDocument::layoutReportsWiderDocument()
+{
+    TextDocument document;
+    auto *layout = new TextDocumentLayout(&document);
+    document.setDocumentLayout(layout);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    document.setDefaultTextOption(option);
+    document.setPlainText("short");
+    layout->blockBoundingRect(document.firstBlock());
+    QSignalSpy spy(layout, &QAbstractTextDocumentLayout::documentSizeChanged);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString("wide ").repeated(200));
+    layout->blockBoundingRect(document.firstBlock());
+    QVERIFY(!spy.isEmpty());
+    const int width = int(spy.last().first().toSizeF().width());
+    QVERIFY(width > 300);
+    QCOMPARE(layout->documentSize().width(), qreal(width));
+
+    // The widest block becoming narrower makes the width shrink again.
+    cursor.select(QTextCursor::Document);
+    cursor.insertText("x");
+    layout->blockBoundingRect(document.firstBlock());
+    QVERIFY(layout->documentSize().width() < width);
+}
+
+QTEST_MAIN(TestTextDocument)
+#include "tst_textdocument.moc"

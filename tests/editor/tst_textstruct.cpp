@@ -1,0 +1,237 @@
+#include <editor/syntaxhighlighter.h>
+#include <editor/textstruct.h>
+#include <editor/widgettextedit.h>
+
+#include <QtTest>
+
+namespace {
+
+// An editor with the real highlighter, so the outline reads the records that the program makes.
+struct Fixture
+{
+    Fixture()
+        : highlighter(nullptr, editor.document())
+    {
+        // The highlighter's first full pass is deferred to the event loop.
+        QCoreApplication::processEvents();
+        editor.setSyntaxHighlighter(&highlighter);
+    }
+
+    // "@" in the text marks the cursor position; it is not part of the text.
+    void setText(QString text)
+    {
+        const int cursor = text.indexOf('@');
+        text.remove('@');
+        editor.setText(text);
+        if (cursor >= 0)
+            editor.setCursorPosition(cursor);
+    }
+
+    WidgetTextEdit editor{nullptr};
+    SyntaxHighlighter highlighter;
+};
+
+const QString Article = "\\documentclass{article}\n"
+                        "\\begin{document}\n"
+                        "\\section{A}\n"
+                        "text\n"
+                        "\\subsection{B}\n"
+                        "more\n"
+                        "\\end{document}";
+
+} // namespace
+
+class TestTextStruct : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sectionList_data();
+    void sectionList();
+    void currentSection_data();
+    void currentSection();
+    void environments_data();
+    void environments();
+    void nodePositions();
+    void sectionBlockNumber_data();
+    void sectionBlockNumber();
+    void clearFreesNodes();
+};
+
+void TestTextStruct::sectionList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("empty document") << "" << QStringList{"HEAD"};
+    QTest::newRow("article") << Article << QStringList{"HEAD", "Document", "  A", "    B"};
+    QTest::newRow("section inside a comment")
+        << "% \\section{Old}\n\\section{New}" << QStringList{"HEAD", "  Old", "  New"};
+    QTest::newRow("deeper before shallower")
+        << "\\subsubsection{x}\n\\section{y}\n\\subsection{z}"
+        << QStringList{"HEAD", "  x", "  y", "    z"};
+    QTest::newRow("chapter holds sections")
+        << "\\chapter{C}\n\\section{S}\n\\chapter{D}"
+        << QStringList{"HEAD", "  C", "    S", "  D"};
+    QTest::newRow("only the first command of a line outside environments")
+        << "\\section{a}\\section{b}" << QStringList{"HEAD", "  a"};
+}
+
+void TestTextStruct::sectionList()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    Fixture fixture;
+    fixture.setText(text);
+    QCOMPARE(fixture.editor.textStruct()->sectionList("  "), expected);
+}
+
+void TestTextStruct::currentSection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("start of an empty document") << "@" << "";
+    QTest::newRow("preamble") << "\\documentclass{ar@ticle}\n\\begin{document}\n\\end{document}"
+                              << "HEAD";
+    QTest::newRow("on the backslash of a section")
+        << "intro\n@\\section{A}\ntext" << "A";
+    QTest::newRow("end of the line before a section")
+        << "\\section{Z}\nintro@\n\\section{A}\ntext" << "Z";
+    QTest::newRow("inside a subsection") << "\\section{A}\n\\subsection{B}\nte@xt" << "B";
+    QTest::newRow("after a subsection, in the next section")
+        << "\\section{A}\n\\subsection{B}\n\\section{C}\nte@xt" << "C";
+}
+
+void TestTextStruct::currentSection()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    Fixture fixture;
+    fixture.setText(text);
+    QCOMPARE(fixture.editor.textStruct()->currentSection(), expected);
+}
+
+void TestTextStruct::environments_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QStringList>("path");
+    QTest::newRow("outside every environment") << "te@xt" << "" << QStringList{""};
+    QTest::newRow("inside a closed environment")
+        << "\\begin{itemize}\n\\item @x\n\\end{itemize}" << "itemize"
+        << QStringList{"", "itemize"};
+    QTest::newRow("nested environments")
+        << "\\begin{document}\n\\begin{itemize}\n\\item @x\n\\end{itemize}\n\\end{document}"
+        << "itemize" << QStringList{"", "document", "itemize"};
+    QTest::newRow("unclosed itemize closed by the outer end")
+        << "\\begin{document}\n\\begin{itemize}\n\\item @x\n\\end{document}" << "itemize"
+        << QStringList{"", "document", "itemize"};
+    QTest::newRow("never closed names the enclosing environment")
+        << "\\begin{document}\n\\end{document}\n\\begin{itemize}\n\\item @x" << ""
+        << QStringList{""};
+    QTest::newRow("never closed inside a closed one")
+        << "\\begin{center}\n\\begin{itemize}\n@x\n\\end{center}" << "itemize"
+        << QStringList{"", "center", "itemize"};
+    QTest::newRow("stray end is ignored with the rest of its line")
+        << "\\end{x}\\begin{a}\n\\begin{b}\nt@ext\n\\end{b}" << "b" << QStringList{"", "b"};
+    QTest::newRow("second begin on a line outside environments is passed over")
+        << "\\begin{a}\\end{a}\\begin{b}\nt@ext\n\\end{b}" << "" << QStringList{""};
+}
+
+void TestTextStruct::environments()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, environment);
+    QFETCH(QStringList, path);
+    Fixture fixture;
+    fixture.setText(text);
+    const TextStruct *outline = fixture.editor.textStruct();
+    QCOMPARE(outline->currentEnvironment(), environment);
+    QStringList names;
+    for (const TextStructNode *node : outline->environmentPath())
+        names << node->name;
+    QCOMPARE(names, path);
+    QCOMPARE(outline->environmentPath().front(), &outline->environmentRoot());
+}
+
+void TestTextStruct::nodePositions()
+{
+    Fixture fixture;
+    fixture.setText("");
+    const TextStructNode *head = fixture.editor.textStruct()->sectionRoot().children.value(0);
+    QVERIFY(head);
+    QCOMPARE(head->name, QString("HEAD"));
+    QCOMPARE(head->startPosition, 0);
+    QCOMPARE(head->endPosition, 1);
+    QCOMPARE(head->startBlock, 0);
+    QCOMPARE(head->endBlock, 1);
+    QCOMPARE(head->type, int(TextStructNode::Section));
+
+    fixture.setText(Article);
+    const TextStructNode &root = fixture.editor.textStruct()->sectionRoot();
+    QCOMPARE(root.children.size(), 2);
+    head = root.children.at(0);
+    const int begin = Article.indexOf("\\begin{document}");
+    QCOMPARE(head->endPosition, begin);
+    QCOMPARE(head->endBlock, 0);
+    const TextStructNode *document = root.children.at(1);
+    QCOMPARE(document->level, 1);
+    QCOMPARE(document->startBlock, 1);
+    QCOMPARE(document->startPosition, begin - 1);
+    const TextStructNode *a = document->children.value(0);
+    QVERIFY(a);
+    QCOMPARE(a->level, 3);
+    QCOMPARE(a->startBlock, 2);
+    QCOMPARE(a->endBlock, 7);
+    const TextStructNode *b = a->children.value(0);
+    QVERIFY(b);
+    QCOMPARE(b->level, 4);
+    QCOMPARE(b->startPosition, Article.indexOf("\\subsection") - 1);
+
+    const TextStructNode *environment = fixture.editor.textStruct()->environmentRoot().children.value(0);
+    QVERIFY(environment);
+    QCOMPARE(environment->name, QString("document"));
+    QCOMPARE(environment->level, 1);
+    QCOMPARE(environment->type, int(TextStructNode::Environment));
+    QCOMPARE(environment->startPosition, begin);
+    QCOMPARE(environment->endPosition, Article.length() + 1);
+    QCOMPARE(environment->startBlock, 1);
+    QCOMPARE(environment->endBlock, 6);
+}
+
+void TestTextStruct::sectionBlockNumber_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("block");
+    QTest::newRow("first of two equal titles") << "Intro" << 1;
+    QTest::newRow("nested title") << "Deep" << 2;
+    QTest::newRow("head") << "HEAD" << 0;
+    QTest::newRow("letter case matters") << "intro" << -1;
+    QTest::newRow("absent title") << "Nowhere" << -1;
+}
+
+void TestTextStruct::sectionBlockNumber()
+{
+    QFETCH(QString, title);
+    QFETCH(int, block);
+    Fixture fixture;
+    fixture.setText("x\n\\section{Intro}\n\\subsection{Deep}\n\\section{Intro}\n");
+    QCOMPARE(fixture.editor.textStruct()->sectionBlockNumber(title), block);
+}
+
+void TestTextStruct::clearFreesNodes()
+{
+    Fixture fixture;
+    fixture.setText(Article);
+    TextStruct *outline = fixture.editor.textStruct();
+    QVERIFY(!outline->environmentRoot().children.isEmpty());
+    outline->clear();
+    QVERIFY(outline->environmentRoot().children.isEmpty());
+    QVERIFY(outline->sectionRoot().children.isEmpty());
+    QCOMPARE(outline->sectionList("  "), QStringList());
+    // Typing rebuilds it.
+    QTextCursor cursor = fixture.editor.textCursor();
+    cursor.insertText("x");
+    QCOMPARE(outline->sectionList("  "), (QStringList{"HEAD", "Document", "  A", "    B"}));
+}
+
+QTEST_MAIN(TestTextStruct)
+#include "tst_textstruct.moc"

@@ -1,0 +1,273 @@
+#include "editorfixture.h"
+
+#include <editor/widgetlinenumber.h>
+
+#include <QHBoxLayout>
+#include <QtTest>
+
+namespace {
+
+struct GutterFixture : EditorFixture
+{
+    GutterFixture()
+    {
+        auto *layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        gutter = new WidgetLineNumber(&window);
+        layout->addWidget(gutter);
+        layout->addWidget(editor.get());
+        gutter->setWidgetTextEdit(editor.get());
+        editor->setWidgetLineNumber(gutter);
+        QObject::connect(editor.get(), SIGNAL(updateRequest(QRect, int)), editor.get(),
+                         SLOT(updateLineNumber(QRect, int)));
+        QObject::connect(document, &QTextDocument::modificationChanged, gutter,
+                         QOverload<>::of(&QWidget::update));
+        gutter->updateWidth(editor->document()->blockCount());
+        window.resize(400, 300);
+        window.show();
+    }
+
+    ~GutterFixture() { editor->setParent(nullptr); }
+
+    QImage grabGutter()
+    {
+        gutter->repaint();
+        return gutter->grab().toImage();
+    }
+
+    // The vertical span of a block in gutter coordinates.
+    QPair<int, int> rowsOf(int blockNumber) const
+    {
+        const QTextBlock block = document->findBlockByNumber(blockNumber);
+        const QRectF geometry = editor->blockGeometry(block);
+        const int top = int(geometry.top()) + int(editor->contentOffsetY());
+        return qMakePair(top + 3, top + int(geometry.height()) - 1);
+    }
+
+    int digitWidth() const
+    {
+        return QFontMetrics(themeFormatFont()).horizontalAdvance('0');
+    }
+
+    static QFont themeFormatFont()
+    {
+        const QFont theme = ConfigManager::Instance.getTextCharFormat("line-number").font();
+        QFont font;
+        font.setFamily(theme.family());
+        font.setPointSizeF(theme.pointSizeF());
+        return font;
+    }
+
+    int markerX() const { return gutter->width() - 8 - digitWidth(); }
+
+    QWidget window;
+    WidgetLineNumber *gutter;
+};
+
+int countColour(const QImage &image, int x0, int x1, QPair<int, int> rows, const QColor &colour)
+{
+    int hits = 0;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = rows.first; y <= rows.second; ++y)
+            hits += QColor(image.pixel(x, y)) == colour;
+    return hits;
+}
+
+} // namespace
+
+class TestWidgetLineNumber : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void width_data();
+    void width();
+    void widthFollowsLineCount();
+    void changeMarkers();
+    void changeMarkersDisabled();
+    void currentAndHighlightedLineNumber();
+    void foldEnvironmentByClicks();
+    void noFoldMarker_data();
+    void noFoldMarker();
+
+private:
+    std::unique_ptr<GutterFixture> _fixture;
+};
+
+void TestWidgetLineNumber::initTestCase()
+{
+    loadEditorTestTheme();
+}
+
+void TestWidgetLineNumber::init()
+{
+    QSettings().setValue("blockChangeMarkerEnable", true);
+    _fixture.reset(new GutterFixture);
+    QVERIFY(QTest::qWaitForWindowExposed(&_fixture->window));
+}
+
+void TestWidgetLineNumber::width_data()
+{
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("digits");
+    QTest::newRow("0") << 0 << 1;
+    QTest::newRow("negative") << -7 << 1;
+    QTest::newRow("9") << 9 << 1;
+    QTest::newRow("10") << 10 << 2;
+    QTest::newRow("99") << 99 << 2;
+    QTest::newRow("100") << 100 << 3;
+    QTest::newRow("26000") << 26000 << 5;
+}
+
+void TestWidgetLineNumber::width()
+{
+    QFETCH(int, lineCount);
+    QFETCH(int, digits);
+    _fixture->gutter->updateWidth(lineCount);
+    const int d = _fixture->digitWidth();
+    QVERIFY(d > 0);
+    QCOMPARE(_fixture->gutter->minimumWidth(), d + digits * (d + 2) + 17);
+    if (d == 8) {
+        static const QMap<int, int> known{{1, 35}, {2, 45}, {3, 55}};
+        if (known.contains(digits))
+            QCOMPARE(_fixture->gutter->minimumWidth(), known.value(digits));
+    }
+}
+
+void TestWidgetLineNumber::widthFollowsLineCount()
+{
+    const int d = _fixture->digitWidth();
+    _fixture->setText(QString("x\n").repeated(120));
+    QCOMPARE(_fixture->gutter->minimumWidth(), d + 3 * (d + 2) + 17);
+    _fixture->setText("x");
+    QCOMPARE(_fixture->gutter->minimumWidth(), d + 1 * (d + 2) + 17);
+}
+
+void TestWidgetLineNumber::changeMarkers()
+{
+    _fixture->setText("one\ntwo\nthree\nfour\nfive");
+    _fixture->document->setModified(false);
+    _fixture->document->resetRevisions();
+    const QColor red(130, 0, 0);
+    const QColor green(0, 100, 0);
+    const int x = _fixture->markerX();
+    QImage image = _fixture->grabGutter();
+    for (int block = 0; block < 5; ++block) {
+        QCOMPARE(countColour(image, x - 1, x + 1, _fixture->rowsOf(block), red), 0);
+        QCOMPARE(countColour(image, x - 1, x + 1, _fixture->rowsOf(block), green), 0);
+    }
+
+    QTextCursor cursor(_fixture->document->findBlockByNumber(2));
+    cursor.insertText("x");
+    image = _fixture->grabGutter();
+    QVERIFY(countColour(image, x - 1, x + 1, _fixture->rowsOf(2), red) > 5);
+    QCOMPARE(countColour(image, x - 1, x + 1, _fixture->rowsOf(1), red), 0);
+
+    _fixture->document->setModified(false);
+    image = _fixture->grabGutter();
+    QVERIFY(countColour(image, x - 1, x + 1, _fixture->rowsOf(2), green) > 5);
+    QCOMPARE(countColour(image, x - 1, x + 1, _fixture->rowsOf(2), red), 0);
+
+    _fixture->document->setUncommittedLines({5});
+    image = _fixture->grabGutter();
+    QVERIFY(countColour(image, x - 1, x + 1, _fixture->rowsOf(4), green) > 5);
+}
+
+void TestWidgetLineNumber::changeMarkersDisabled()
+{
+    _fixture->setText("one\ntwo\nthree");
+    _fixture->document->resetRevisions();
+    QTextCursor cursor(_fixture->document->findBlockByNumber(1));
+    cursor.insertText("x");
+    QSettings().setValue("blockChangeMarkerEnable", false);
+    const int x = _fixture->markerX();
+    const QImage image = _fixture->grabGutter();
+    QCOMPARE(countColour(image, x - 1, x + 1, _fixture->rowsOf(1), QColor(130, 0, 0)), 0);
+    // The numbers are still drawn.
+    const QColor background = image.pixel(1, 1);
+    const QPair<int, int> rows = _fixture->rowsOf(2);
+    QVERIFY(countColour(image, 0, x - 2, rows, background) < (x - 1) * (rows.second - rows.first + 1));
+}
+
+void TestWidgetLineNumber::currentAndHighlightedLineNumber()
+{
+    _fixture->setText("one\ntwo\nth@ree");
+    const int x = _fixture->markerX();
+    QImage image = _fixture->grabGutter();
+    const QColor current = themeColor("current-line-number", false);
+    const QColor highlighted = themeColor("highlighted-linenumber", false);
+    QVERIFY(countColour(image, 0, x - 2, _fixture->rowsOf(2), current) > 0);
+    QCOMPARE(countColour(image, 0, x - 2, _fixture->rowsOf(1), current), 0);
+
+    _fixture->gutter->setHighlightCurrentLine(true);
+    image = _fixture->grabGutter();
+    QVERIFY(countColour(image, 0, x - 2, _fixture->rowsOf(2), highlighted) > 0);
+
+    _fixture->editor->moveCursor(QTextCursor::Up);
+    QVERIFY(!_fixture->gutter->highlightCurrentLine());
+    image = _fixture->grabGutter();
+    QCOMPARE(countColour(image, 0, x - 2, _fixture->rowsOf(1), highlighted), 0);
+    QVERIFY(countColour(image, 0, x - 2, _fixture->rowsOf(1), current) > 0);
+}
+
+void TestWidgetLineNumber::foldEnvironmentByClicks()
+{
+    _fixture->setText("a\n\\begin{itemize}\n\\item @x\n\\item y\n\\end{itemize}\nb");
+    WidgetLineNumber *gutter = _fixture->gutter;
+    QImage image = _fixture->grabGutter();
+    const QRect marker = gutter->foldMarkerRect();
+    QVERIFY(marker.isValid());
+    QVERIFY(marker.top() < _fixture->rowsOf(1).second);
+    QVERIFY(marker.bottom() > _fixture->rowsOf(4).first);
+    // Open and close marks in the fold column, none on the lines between.
+    const int column = _fixture->markerX() + 4;
+    const QColor mark = themeColor("line-number", false);
+    const int right = gutter->width() - 1;
+    QVERIFY(countColour(image, column, right, _fixture->rowsOf(1), mark) > 0);
+    QVERIFY(countColour(image, column, right, _fixture->rowsOf(4), mark) > 0);
+    QCOMPARE(countColour(image, column, right, _fixture->rowsOf(2), mark), 0);
+
+    QTest::mouseMove(gutter, marker.center());
+    QTRY_VERIFY(gutter->isFoldMarkerHovered());
+    image = _fixture->grabGutter();
+    const QColor current = themeColor("current-line-number", false);
+    QVERIFY(countColour(image, column, right, _fixture->rowsOf(1), current) > 0);
+
+    QTest::mouseClick(gutter, Qt::LeftButton, Qt::NoModifier, marker.center());
+    QCOMPARE(_fixture->editor->foldedBlocks(), (QMap<int, int>{{1, 4}}));
+    QVERIFY(!_fixture->document->findBlockByNumber(3).isVisible());
+    QVERIFY(_fixture->document->findBlockByNumber(1).isVisible());
+
+    _fixture->grabGutter();
+    const QList<QPair<int, QRect>> plus = gutter->foldedMarks();
+    QCOMPARE(plus.size(), 1);
+    QCOMPARE(plus.first().first, 1);
+    QTest::mouseClick(gutter, Qt::LeftButton, Qt::NoModifier, plus.first().second.center());
+    QVERIFY(_fixture->editor->foldedBlocks().isEmpty());
+    QVERIFY(_fixture->document->findBlockByNumber(3).isVisible());
+}
+
+void TestWidgetLineNumber::noFoldMarker_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("document environment")
+        << "\\begin{document}\nx@\n\\end{document}";
+    QTest::newRow("no environment") << "a\nb@\nc";
+    QTest::newRow("environment on the first line") << "\\begin{center}\nx@\n\\end{center}";
+}
+
+void TestWidgetLineNumber::noFoldMarker()
+{
+    QFETCH(QString, text);
+    _fixture->setText(text);
+    _fixture->grabGutter();
+    QCOMPARE(_fixture->gutter->foldMarkerRect(), QRect(-1, -1, 0, 0));
+    QTest::mouseClick(_fixture->gutter, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(_fixture->gutter->width() - 5, 20));
+    QVERIFY(_fixture->editor->foldedBlocks().isEmpty());
+}
+
+QTEST_MAIN(TestWidgetLineNumber)
+#include "tst_widgetlinenumber.moc"

@@ -1,0 +1,631 @@
+#include <config/configmanager.h>
+#include <macros/macro.h>
+#include <macros/macroengine.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTranslator>
+#include <QtTest>
+
+#include "macrofixture.h"
+
+namespace {
+
+struct Application
+{
+    QString name;
+    bool force;
+    bool operator==(const Application &other) const
+    {
+        return name == other.name && force == other.force;
+    }
+};
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// The menu as text: one entry a line, submenus indented, disabled entries in brackets.
+QStringList menuOutline(const QMenu *menu, const QString &indent = QString())
+{
+    QStringList lines;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            lines << indent + "---";
+        else if (action->menu())
+            lines << indent + action->text() + ":" << menuOutline(action->menu(), indent + "  ");
+        else if (!action->isEnabled())
+            lines << indent + "[" + action->text() + "]";
+        else
+            lines << indent + action->text();
+    }
+    return lines;
+}
+
+bool showActive(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+QStringList names(const QList<Macro> &macros)
+{
+    QStringList list;
+    for (const Macro &macro : macros)
+        list << macro.name;
+    return list;
+}
+
+} // namespace
+
+namespace QTest {
+template <> char *toString(const Application &application)
+{
+    return qstrdup(QStringLiteral("%1 (force %2)")
+                       .arg(application.name, application.force ? "true" : "false")
+                       .toUtf8()
+                       .constData());
+}
+} // namespace QTest
+
+class TestMacroEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void metaObject();
+    void loadsFixtureFolder();
+    void ordering_data();
+    void ordering();
+    void menuStructure();
+    void editorActionShortcut();
+    void menuTranslated_data();
+    void menuTranslated();
+    void menuAppliesForced();
+    void shortcutsTrigger();
+    void ambiguousShortcutTriesInOrder();
+    void saveMacro();
+    void saveTabKeys();
+    void renameMacro();
+    void renameFolder();
+    void deleteMacro();
+    void rejectsPathsOutsideFolder_data();
+    void rejectsPathsOutsideFolder();
+    void defaultMacros();
+    void defaultMacroLeftWords_data();
+    void defaultMacroLeftWords();
+
+private:
+    void loadFixture(MacroEngine &engine);
+    QString _folder;
+};
+
+void TestMacroEngine::initTestCase()
+{
+    QCoreApplication::setOrganizationName("Vellumora");
+    QCoreApplication::setApplicationName("Vellumora");
+    _folder = ConfigManager::Instance.macrosLocation();
+    QVERIFY(_folder.endsWith("/macros/"));
+    QVERIFY(_folder.startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+}
+
+void TestMacroEngine::init()
+{
+    QDir(_folder).removeRecursively();
+    QSettings().clear();
+    copyMacroFolder(VELLUMORA_TEST_DATA "/macros", _folder);
+    QVERIFY(QDir(_folder).mkdir("Empty"));
+}
+
+void TestMacroEngine::loadFixture(MacroEngine &engine)
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Fatal error on line 2 , column "));
+    engine.init();
+}
+
+void TestMacroEngine::metaObject()
+{
+    const QMetaObject &meta = MacroEngine::staticMetaObject;
+    QStringList methods;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        methods << QString::fromLatin1(meta.method(i).methodSignature());
+    QCOMPARE(methods, QStringList({"changed()", "forceMacroTriggered()", "onMacroTriggered()",
+                                   "onMacroTriggeredAmbiguously()"}));
+    QCOMPARE(meta.method(meta.methodOffset()).methodType(), QMetaMethod::Signal);
+    QVERIFY(!MacroEngine::Instance.parent());
+}
+
+void TestMacroEngine::loadsFixtureFolder()
+{
+    MacroEngine engine;
+    loadFixture(engine);
+    QCOMPARE(names(engine.orderedMacros()),
+             QStringList({"Empty/\\", "Group/one", "Group/two", "Others/\\", "Zeta", "a"}));
+    const Macro a = engine.macro("a");
+    QCOMPARE(a.name, QString("a"));
+    QCOMPARE(a.description, QString("First macro"));
+    QCOMPARE(a.keys, QString("Ctrl+Alt+A"));
+    QCOMPARE(a.leftWord, QString(".*"));
+    QCOMPARE(a.content, QString("A text"));
+    QVERIFY(!a.readOnly);
+    QVERIFY(engine.macro("Zeta").readOnly);
+    const Macro placeholder = engine.macro("Empty/\\");
+    QVERIFY(placeholder.keys.isEmpty() && placeholder.content.isEmpty() && !placeholder.readOnly);
+    QVERIFY(engine.macro("Group/Deep/three").name.isEmpty());
+    QVERIFY(engine.macro("missing").name.isEmpty());
+    QCOMPARE(names(engine.tabMacros()), QStringList({"Zeta", "Group/one"}));
+
+    // Loading again replaces records by name and keeps the Tab list free of repeats.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Fatal error on line 2 , column "));
+    engine.loadMacros();
+    QCOMPARE(engine.orderedMacros().size(), 6);
+    QCOMPARE(names(engine.tabMacros()), QStringList({"Zeta", "Group/one"}));
+}
+
+void TestMacroEngine::ordering_data()
+{
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("no setting") << QStringList()
+                                << QStringList({"Empty/\\", "Group/one", "Group/two", "Others/\\",
+                                                "Zeta", "a"});
+    QTest::newRow("listed first, unknown skipped")
+        << QStringList({"Group/two", "missing", "a"})
+        << QStringList({"Group/two", "a", "Empty/\\", "Group/one", "Others/\\", "Zeta"});
+    QTest::newRow("listed twice") << QStringList({"a", "a"})
+                                  << QStringList({"a", "a", "Empty/\\", "Group/one", "Group/two",
+                                                  "Others/\\", "Zeta"});
+}
+
+void TestMacroEngine::ordering()
+{
+    QFETCH(QStringList, order);
+    QFETCH(QStringList, expected);
+    MacroEngine engine;
+    loadFixture(engine);
+    if (!order.isEmpty())
+        QSettings().setValue("Macros/macrosOrder", order);
+    QCOMPARE(names(engine.orderedMacros()), expected);
+}
+
+void TestMacroEngine::menuStructure()
+{
+    MacroEngine engine;
+    loadFixture(engine);
+    QMenu menu;
+    QCOMPARE(engine.createMacrosMenu(&menu), &menu);
+    QCOMPARE(menuOutline(&menu),
+             QStringList({"Ouvrir l'éditeur de macros", "---", "Empty:", "  [empty]",
+                          "Group:", "  one", "  two", "Others:", "  [empty]", "Zeta", "a"}));
+    QCOMPARE(menu.actions().first()->objectName(), QString("Ouvrir l'éditeur de macros"));
+    QVERIFY(menu.actions().first()->shortcut().isEmpty());
+    // The macro actions show no key sequence, even for macros that have one.
+    QVERIFY(menu.actions().at(menu.actions().size() - 1)->shortcut().isEmpty());
+    QVERIFY(menu.actions().at(3)->menu()->actions().at(1)->shortcut().isEmpty());
+
+    // A folder's submenu sits where its first macro comes in the order.
+    QSettings().setValue("Macros/macrosOrder", QStringList({"Group/two", "a"}));
+    QMenu ordered;
+    engine.createMacrosMenu(&ordered);
+    QCOMPARE(menuOutline(&ordered),
+             QStringList({"Ouvrir l'éditeur de macros", "---", "Group:", "  two", "  one", "a",
+                          "Empty:", "  [empty]", "Others:", "  [empty]", "Zeta"}));
+}
+
+void TestMacroEngine::editorActionShortcut()
+{
+    QSettings().setValue("shortcuts/Ouvrir l'éditeur de macros", "Ctrl+Alt+M");
+    MacroEngine engine;
+    QMenu menu;
+    engine.createMacrosMenu(&menu);
+    QCOMPARE(menu.actions().first()->shortcut(), QKeySequence("Ctrl+Alt+M"));
+}
+
+void TestMacroEngine::menuTranslated_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("editorText");
+    QTest::addColumn<QString>("emptyText");
+    QTest::newRow("fr") << "fr"
+                        << "Ouvrir l'éditeur de macros"
+                        << "vide";
+    QTest::newRow("en") << "en"
+                        << "Open macros editor"
+                        << "empty";
+}
+
+void TestMacroEngine::menuTranslated()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, editorText);
+    QFETCH(QString, emptyText);
+    QTranslator translator;
+    QVERIFY(translator.load(":/translations/vellumora_" + language + ".qm"));
+    QCoreApplication::installTranslator(&translator);
+    MacroEngine engine;
+    loadFixture(engine);
+    QMenu menu;
+    engine.createMacrosMenu(&menu);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(menu.actions().first()->text(), editorText);
+    QCOMPARE(menu.actions().first()->objectName(), editorText);
+    QCOMPARE(menu.actions().at(2)->text(), QString("Empty"));
+    QCOMPARE(menu.actions().at(2)->menu()->actions().first()->text(), emptyText);
+}
+
+void TestMacroEngine::menuAppliesForced()
+{
+    MacroEngine engine;
+    loadFixture(engine);
+    QList<Application> applied;
+    engine.setMacroApplier([&applied](const Macro &macro, bool force) {
+        applied << Application{macro.name, force};
+        return false;
+    });
+    QMenu menu;
+    engine.createMacrosMenu(&menu);
+    QAction *group = menu.actions().at(3);
+    QCOMPARE(group->text(), QString("Group"));
+    group->menu()->actions().at(1)->trigger();
+    menu.actions().last()->trigger();
+    QCOMPARE(applied, QList<Application>({{"Group/two", true}, {"a", true}}));
+    QCOMPARE(menu.actions().last()->property("macroName").toString(), QString("a"));
+
+    // A deleted macro keeps applying from memory until the next full load.
+    QVERIFY(engine.deleteMacro("a"));
+    QVERIFY(!QFile::exists(_folder + "a.vellumora-macro"));
+    menu.actions().last()->trigger();
+    QCOMPARE(applied.size(), 3);
+    QCOMPARE(applied.last(), Application({"a", true}));
+}
+
+void TestMacroEngine::shortcutsTrigger()
+{
+    MacroEngine engine;
+    loadFixture(engine);
+    QList<Application> applied;
+    engine.setMacroApplier([&applied](const Macro &macro, bool force) {
+        applied << Application{macro.name, force};
+        return true;
+    });
+    QWidget window;
+    engine.createShortcuts(&window);
+    const QList<QShortcut *> shortcuts = window.findChildren<QShortcut *>();
+    QCOMPARE(shortcuts.size(), 6);
+    for (QShortcut *shortcut : shortcuts)
+        QCOMPARE(shortcut->context(), Qt::WindowShortcut);
+    QVERIFY(showActive(window));
+
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(applied, QList<Application>({{"a", false}, {"Group/two", false}}));
+
+    // Making the shortcuts again replaces the earlier ones.
+    engine.createShortcuts(&window);
+    QCOMPARE(window.findChildren<QShortcut *>().size(), 6);
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(applied.size(), 3);
+}
+
+void TestMacroEngine::ambiguousShortcutTriesInOrder()
+{
+    MacroEngine engine;
+    loadFixture(engine);
+    engine.saveMacro("first", "", "Ctrl+E", "x", "");
+    engine.saveMacro("second", "", "Ctrl+E", "y", "");
+    engine.saveMacro("third", "", "Ctrl+E", "z", "");
+    QList<Application> applied;
+    QString accepted = "second";
+    engine.setMacroApplier([&](const Macro &macro, bool force) {
+        applied << Application{macro.name, force};
+        return macro.name == accepted;
+    });
+    QWidget window;
+    engine.createShortcuts(&window);
+    QVERIFY(showActive(window));
+
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(applied, QList<Application>({{"first", false}, {"second", false}}));
+
+    applied.clear();
+    accepted.clear();
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(applied, QList<Application>({{"first", false}, {"second", false}, {"third", false}}));
+}
+
+void TestMacroEngine::saveMacro()
+{
+    MacroEngine engine;
+    loadFixture(engine);
+    QSignalSpy changed(&engine, &MacroEngine::changed);
+
+    engine.saveMacro("Zeta", "New description", "Ctrl+Z", "(z)", "New ${content}");
+    QCOMPARE(changed.count(), 1);
+    Macro expected{"Zeta", "Ctrl+Z", "New ${content}", "(z)", "New description", true};
+    QCOMPARE(readFile(_folder + "Zeta.vellumora-macro"), expected.toXml());
+    QVERIFY(readFile(_folder + "Zeta.vellumora-macro").startsWith("<macro readOnly=\"1\">\n"));
+    QCOMPARE(engine.macro("Zeta").content, QString("New ${content}"));
+    QVERIFY(engine.macro("Zeta").readOnly);
+
+    engine.saveMacro("Fresh", "d", "", "", "c");
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(readFile(_folder + "Fresh.vellumora-macro").startsWith("<macro >\n"));
+    QCOMPARE(engine.macro("Fresh").description, QString("d"));
+    QVERIFY(!engine.macro("Fresh").readOnly);
+
+    // A macro saved into an empty folder replaces the folder's placeholder.
+    engine.saveMacro("Empty/inside", "", "", "", "");
+    QVERIFY(QFile::exists(_folder + "Empty/inside.vellumora-macro"));
+    QVERIFY(engine.macro("Empty/\\").name.isEmpty());
+    QCOMPARE(engine.macro("Empty/inside").name, QString("Empty/inside"));
+
+    engine.saveMacro("", "d", "", "", "c");
+    QCOMPARE(changed.count(), 3);
+
+    QTest::ignoreMessage(QtWarningMsg, "Unable to open macro file  \"Missing/x\"");
+    engine.saveMacro("Missing/x", "", "", "", "");
+    QCOMPARE(changed.count(), 3);
+    QVERIFY(engine.macro("Missing/x").name.isEmpty());
+}
+
+void TestMacroEngine::saveTabKeys()
+{
+    MacroEngine engine;
+    loadFixture(engine);
+    engine.saveMacro("Zeta", "", "Ctrl+Z", "", "");
+    QCOMPARE(names(engine.tabMacros()), QStringList({"Group/one"}));
+    engine.saveMacro("a", "", "tab", "", "");
+    engine.saveMacro("a", "", "TAB", "", "");
+    engine.saveMacro("Group/new", "", "Tab", "", "");
+    QCOMPARE(names(engine.tabMacros()), QStringList({"Group/one", "a", "Group/new"}));
+}
+
+void TestMacroEngine::renameMacro()
+{
+    MacroEngine engine;
+    loadFixture(engine);
+    QSignalSpy changed(&engine, &MacroEngine::changed);
+
+    QVERIFY(engine.renameMacro("", "Created"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(engine.macro("Created").description, QString("Created"));
+    QVERIFY(QFile::exists(_folder + "Created.vellumora-macro"));
+    QVERIFY(!engine.renameMacro("", "a"));
+    QVERIFY(!engine.renameMacro("", ""));
+    QVERIFY(!engine.renameMacro("a", "a"));
+    QCOMPARE(changed.count(), 1);
+
+    QTest::ignoreMessage(QtWarningMsg, "macro  \"missing\"  does not exists.");
+    QVERIFY(!engine.renameMacro("missing", "x"));
+
+    QVERIFY(QFile::remove(_folder + "Created.vellumora-macro"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("file  \"" + _folder +
+                                                  "Created.vellumora-macro\"  does not exists."));
+    QVERIFY(!engine.renameMacro("Created", "Other"));
+
+    QTest::ignoreMessage(QtWarningMsg, "Unable to rename macro  \"a.vellumora-macro\"  to  "
+                                       "\"Group/two.vellumora-macro\"");
+    QVERIFY(!engine.renameMacro("a", "Group/two"));
+    QCOMPARE(engine.macro("Group/two").description, QString("Two"));
+
+    QVERIFY(engine.renameMacro("a", "Group/a"));
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(!QFile::exists(_folder + "a.vellumora-macro"));
+    QVERIFY(QFile::exists(_folder + "Group/a.vellumora-macro"));
+    QVERIFY(engine.macro("a").name.isEmpty());
+    const Macro moved = engine.macro("Group/a");
+    QCOMPARE(moved.name, QString("Group/a"));
+    QCOMPARE(moved.content, QString("A text"));
+
+    // The Tab list keeps the old name until the next full load.
+    QVERIFY(engine.renameMacro("Zeta", "Omega"));
+    QCOMPARE(names(engine.tabMacros()), QStringList({"Group/one"}));
+}
+
+void TestMacroEngine::renameFolder()
+{
+    MacroEngine engine;
+    loadFixture(engine);
+    QSignalSpy changed(&engine, &MacroEngine::changed);
+
+    QVERIFY(engine.renameFolder("", "Created"));
+    QVERIFY(QFileInfo(_folder + "Created").isDir());
+    QVERIFY(engine.macro("Created/\\").name.isEmpty());
+    QVERIFY(!engine.renameFolder("", ""));
+    QCOMPARE(changed.count(), 0);
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("\"" + _folder + "Nope\"  does not exists."));
+    QVERIFY(!engine.renameFolder("Nope", "Other"));
+    QTest::ignoreMessage(QtWarningMsg, "Unable to rename  \"Group\"  to  \"Others\"");
+    QVERIFY(!engine.renameFolder("Group", "Others"));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Fatal error on line 2 , column "));
+    QVERIFY(engine.renameFolder("Group", "Team"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(names(engine.orderedMacros()), QStringList({"Created/\\", "Empty/\\", "Others/\\",
+                                                         "Team/one", "Team/two", "Zeta", "a"}));
+    QCOMPARE(names(engine.tabMacros()), QStringList({"Zeta", "Team/one"}));
+}
+
+void TestMacroEngine::deleteMacro()
+{
+    MacroEngine engine;
+    loadFixture(engine);
+    QSignalSpy changed(&engine, &MacroEngine::changed);
+
+    QVERIFY(!engine.deleteMacro(""));
+    QVERIFY(QFileInfo(_folder).isDir());
+    QVERIFY(engine.deleteMacro("Empty"));
+    QVERIFY(!QFileInfo(_folder + "Empty").exists());
+    QVERIFY(!engine.deleteMacro("Group"));
+    QVERIFY(QFileInfo(_folder + "Group").isDir());
+    QVERIFY(engine.deleteMacro("Group/one"));
+    QVERIFY(!QFile::exists(_folder + "Group/one.vellumora-macro"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Try to delete macro  \"" + _folder +
+                                                  "gone.vellumora-macro\"  but does not exists."));
+    QVERIFY(!engine.deleteMacro("gone"));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(engine.macro("Group/one").name, QString("Group/one"));
+}
+
+void TestMacroEngine::rejectsPathsOutsideFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent folder") << "../outside";
+    QTest::newRow("two levels") << "Group/Deep/three";
+    QTest::newRow("backslash") << "Group\\a";
+    QTest::newRow("dot folder") << "./a";
+    QTest::newRow("absolute") << "/tmp/a";
+    QTest::newRow("empty own name") << "Group/";
+}
+
+void TestMacroEngine::rejectsPathsOutsideFolder()
+{
+    QFETCH(QString, name);
+    MacroEngine engine;
+    loadFixture(engine);
+    QVERIFY(!MacroEngine::isValidMacroName(name));
+    const QString outside = QDir::cleanPath(_folder + "../outside.vellumora-macro");
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Unable to open macro file  \""));
+    engine.saveMacro(name, "", "", "", "");
+    QVERIFY(!QFile::exists(outside));
+    QVERIFY(!engine.renameMacro("", name));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Unable to rename macro "));
+    QVERIFY(!engine.renameMacro("a", name));
+    QVERIFY(QFile::exists(_folder + "a.vellumora-macro"));
+    QVERIFY(!engine.renameFolder("", name));
+    QVERIFY(!engine.deleteMacro(name));
+    QVERIFY(QFile::exists(_folder + "Group/Deep/three.vellumora-macro"));
+}
+
+void TestMacroEngine::defaultMacros()
+{
+    QDir(_folder).removeRecursively();
+    copyMacroFolder(":/data/macros/", _folder);
+    MacroEngine engine;
+    engine.init();
+
+    struct Expected
+    {
+        const char *name, *description, *keys, *leftWord;
+    };
+    const QList<Expected> expected = {
+        {"Document/simple document", "Simple Document", "Ctrl+Shift+N", ".*"},
+        {"Insert begin end", "Begin End Environment", "Ctrl+E", "([^\\n ]*)"},
+        {"Lists/description", "Insert description", "Tab",
+         "(de(s|sc|scr|scri|scrip|script|scripti|scriptio|scription))"},
+        {"Lists/enumerate", "Insert enumerate", "Tab", "(en(u|um|ume|umer|umera|umerat|umerate))"},
+        {"Lists/itemize", "Insert itemize", "Tab", "(it(e|em|emi|emiz|emize))"},
+        {"Mathematics/array", "Insert array", "", ".*"},
+        {"Mathematics/equation", "Insert equation", "", "(.*)"},
+        {"Structure/paragraph", "Paragraph", "Tab", "(pa(r|ra|rag|ragr|ragra|ragrap|ragraph))"},
+        {"Structure/section", "Section", "Tab", "(sec|sect|secti|sectio|section)"},
+        {"Structure/subsection", "Subsection", "Tab", "(sub(se|sec|sect|secti|sectio|section))"},
+        {"Structure/subsubsection", "Subsubsection", "Tab",
+         "(subsub(se|sec|sect|secti|sectio|section))"},
+        {"Wrap Begin-End", "Wrap Begin-End", "Ctrl+E", "(.*[\\n ].*)"},
+    };
+    const QList<Macro> macros = engine.orderedMacros();
+    QCOMPARE(macros.size(), expected.size());
+    for (int i = 0; i < macros.size(); ++i) {
+        QCOMPARE(macros.at(i).name, QString::fromUtf8(expected.at(i).name));
+        QCOMPARE(macros.at(i).description, QString::fromUtf8(expected.at(i).description));
+        QCOMPARE(macros.at(i).keys, QString::fromUtf8(expected.at(i).keys));
+        QCOMPARE(macros.at(i).leftWord, QString::fromUtf8(expected.at(i).leftWord));
+        QVERIFY(macros.at(i).readOnly);
+    }
+
+    QCOMPARE(engine.macro("Lists/description").content,
+             QString("\\begin{description}\n\\item[ ] ${Text}\n\\end{description}"));
+    QCOMPARE(engine.macro("Lists/enumerate").content,
+             QString("\\begin{enumerate}\n\\item ${Text}\n\\end{enumerate}"));
+    QCOMPARE(engine.macro("Lists/itemize").content,
+             QString("\\begin{itemize}\n\\item ${Text}\n\\end{itemize}"));
+    QCOMPARE(engine.macro("Mathematics/array").content,
+             QString("\n\\[\n\\left(\n\\begin{array}{ccc}\n${}  &   &   \\\\\n  &   &   \\\\\n"
+                     "  &   &   \n\\end{array}\n\\right)\n\\]\n"));
+    QCOMPARE(engine.macro("Mathematics/equation").content,
+             QString("\\begin{equation}\n    ${1:Equation}\n\\end{equation}"));
+    QCOMPARE(engine.macro("Structure/paragraph").content, QString("\\paragraph{${name}}"));
+    QCOMPARE(engine.macro("Structure/section").content, QString("\\section{${name}}"));
+    QCOMPARE(engine.macro("Structure/subsection").content, QString("\\subsection{${name}}"));
+    QCOMPARE(engine.macro("Structure/subsubsection").content, QString("\\subsubsection{${name}}"));
+    QVERIFY(
+        engine.macro("Insert begin end").content.startsWith("\\begin{${1:environment}}\n    <?"));
+    QVERIFY(
+        engine.macro("Insert begin end").content.endsWith("?>${text}\n\\end{${1:environment}}"));
+    QVERIFY(engine.macro("Wrap Begin-End").content.startsWith("\\begin{${environment}}\n    <?"));
+    QVERIFY(engine.macro("Wrap Begin-End").content.endsWith("?>${1:text}\n\\end{${environment}}"));
+
+    QCOMPARE(
+        names(engine.tabMacros()),
+        QStringList({"Lists/description", "Lists/enumerate", "Lists/itemize", "Structure/paragraph",
+                     "Structure/section", "Structure/subsection", "Structure/subsubsection"}));
+    QMenu menu;
+    engine.createMacrosMenu(&menu);
+    QStringList topLevel;
+    for (QAction *action : menu.actions().mid(2))
+        topLevel << action->text();
+    QCOMPARE(topLevel, QStringList({"Document", "Insert begin end", "Lists", "Mathematics",
+                                    "Structure", "Wrap Begin-End"}));
+}
+
+void TestMacroEngine::defaultMacroLeftWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("sec") << "sec"
+                         << "Structure/section";
+    QTest::newRow("section") << "section"
+                             << "Structure/section";
+    QTest::newRow("se too short") << "se"
+                                  << "";
+    QTest::newRow("subse") << "subse"
+                           << "Structure/subsection";
+    QTest::newRow("subsubse") << "subsubse"
+                              << "Structure/subsubsection";
+    QTest::newRow("subsub too short") << "subsubs"
+                                      << "";
+    QTest::newRow("par") << "par"
+                         << "Structure/paragraph";
+    QTest::newRow("des") << "des"
+                         << "Lists/description";
+    QTest::newRow("enu") << "enu"
+                         << "Lists/enumerate";
+    QTest::newRow("ite") << "ite"
+                         << "Lists/itemize";
+    QTest::newRow("itemizes") << "itemizes"
+                              << "";
+}
+
+// The first Tab macro whose anchored left word matches, as the editor tries them.
+void TestMacroEngine::defaultMacroLeftWords()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, expected);
+    QDir(_folder).removeRecursively();
+    copyMacroFolder(":/data/macros/", _folder);
+    MacroEngine engine;
+    engine.init();
+    QString found;
+    for (const Macro &macro : engine.tabMacros()) {
+        if (QRegExp("^" + macro.leftWord + "$").exactMatch(word)) {
+            found = macro.name;
+            break;
+        }
+    }
+    QCOMPARE(found, expected);
+}
+
+QTEST_MAIN(TestMacroEngine)
+#include "tst_macroengine.moc"

@@ -1,0 +1,154 @@
+#include <app/filemanager.h>
+#include <app/mainwindow.h>
+#include <app/widgetfile.h>
+#include <config/configmanager.h>
+#include <editor/widgettextedit.h>
+#include <macros/macroengine.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+#include "macrofixture.h"
+
+namespace {
+
+QAction *findAction(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu()) {
+            if (QAction *found = findAction(action->menu(), text))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The shipped macros applied through the process-wide store, the document list and the editor.
+class TestMacroTriggers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void tabTrigger_data();
+    void tabTrigger();
+    void shortcutWithoutDocument();
+    void ambiguousCtrlE();
+    void simpleDocumentInNewDocument();
+
+private:
+    WidgetTextEdit *newDocument(const QString &text);
+    std::unique_ptr<MainWindow> _window;
+};
+
+void TestMacroTriggers::initTestCase()
+{
+    QCoreApplication::setOrganizationName("Vellumora");
+    QCoreApplication::setApplicationName("Vellumora");
+    copyMacroFolder(":/data/macros/", ConfigManager::Instance.macrosLocation());
+    MacroEngine::Instance.init();
+    QCOMPARE(MacroEngine::Instance.orderedMacros().size(), 12);
+    _window.reset(new MainWindow);
+    MacroEngine::Instance.createShortcuts(_window.get());
+    _window->show();
+    _window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+}
+
+void TestMacroTriggers::cleanup()
+{
+    for (WidgetFile *widget : FileManager::Instance.widgetFiles())
+        FileManager::Instance.close(widget);
+}
+
+WidgetTextEdit *TestMacroTriggers::newDocument(const QString &text)
+{
+    WidgetFile *widget = _window->newFile();
+    WidgetTextEdit *editor = widget->widgetTextEdit();
+    editor->setPlainText(text);
+    editor->moveCursor(QTextCursor::End);
+    return editor;
+}
+
+void TestMacroTriggers::tabTrigger_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("sec") << "Intro sec"
+                         << "Intro \\section{" + fieldMarker("name") + "}";
+    QTest::newRow("subse") << "subse"
+                           << "\\subsection{" + fieldMarker("name") + "}";
+    QTest::newRow("subsubse") << "subsubse"
+                              << "\\subsubsection{" + fieldMarker("name") + "}";
+    QTest::newRow("ite") << "ite"
+                         << "\\begin{itemize}\n\\item " + fieldMarker("Text") + "\n\\end{itemize}";
+    QTest::newRow("no match") << "se"
+                              << "se";
+}
+
+void TestMacroTriggers::tabTrigger()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    WidgetTextEdit editor(nullptr);
+    editor.setPlainText(typed);
+    editor.moveCursor(QTextCursor::End);
+    QCOMPARE(editor.applyMacroTrigger(), typed != expected);
+    QCOMPARE(editor.toPlainText(), expected);
+    if (typed != expected)
+        QVERIFY(editor.textCursor().selectedText().startsWith("\\verb#{{"));
+}
+
+void TestMacroTriggers::shortcutWithoutDocument()
+{
+    QVERIFY(!FileManager::Instance.currentWidgetFile());
+    QTest::keyClick(_window.get(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(!FileManager::Instance.currentWidgetFile());
+}
+
+void TestMacroTriggers::ambiguousCtrlE()
+{
+    WidgetTextEdit *editor = newDocument("enumerate");
+    QTest::keyClick(_window.get(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(),
+             "\\begin{enumerate}\n    " + fieldMarker("text") + "\n\\end{enumerate}");
+
+    editor->setPlainText("two words");
+    editor->selectAll();
+    QTest::keyClick(_window.get(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), "\\begin{" + fieldMarker("environment") +
+                                        "}\n    two words\n\\end{" + fieldMarker("environment") +
+                                        "}");
+}
+
+void TestMacroTriggers::simpleDocumentInNewDocument()
+{
+    WidgetTextEdit *first = newDocument("kept");
+    QCOMPARE(FileManager::Instance.widgetFiles().size(), 1);
+    QMenu menu;
+    MacroEngine::Instance.createMacrosMenu(&menu);
+    QAction *action = findAction(&menu, "simple document");
+    QVERIFY(action);
+    action->trigger();
+
+    QCOMPARE(first->toPlainText(), QString("kept"));
+    QCOMPARE(FileManager::Instance.widgetFiles().size(), 2);
+    WidgetTextEdit *created = FileManager::Instance.currentWidgetFile()->widgetTextEdit();
+    QVERIFY(created != first);
+    QVERIFY(created->toPlainText().contains("\\documentclass{" + fieldMarker("Type") +
+                                            "}\n\n"
+                                            "\\begin{document}\n"));
+    // The script puts the caret inside the document class placeholder, which the editor then
+    // selects whole.
+    QTRY_COMPARE(created->textCursor().selectedText(), fieldMarker("Type"));
+    QCOMPARE(created->textCursor().selectionStart(),
+             created->toPlainText().indexOf(fieldMarker("Type")));
+}
+
+QTEST_MAIN(TestMacroTriggers)
+#include "tst_macrotriggers.moc"

@@ -323,50 +323,48 @@ void FileManager::openFindReplaceWidget()
 
 void FileManager::undo()
 {
-    if (WidgetFile *current = currentWidgetFile())
-        current->widgetTextEdit()->undo();
+    forCurrentEditor(&WidgetTextEdit::undo);
 }
 
 void FileManager::redo()
 {
-    if (WidgetFile *current = currentWidgetFile())
-        current->widgetTextEdit()->redo();
+    forCurrentEditor(&WidgetTextEdit::redo);
 }
 
 void FileManager::copy()
 {
-    if (WidgetFile *current = currentWidgetFile())
-        current->widgetTextEdit()->copy();
+    forCurrentEditor(&WidgetTextEdit::copy);
 }
 
 void FileManager::cut()
 {
-    if (WidgetFile *current = currentWidgetFile())
-        current->widgetTextEdit()->cut();
+    forCurrentEditor(&WidgetTextEdit::cut);
 }
 
 void FileManager::paste()
 {
-    if (WidgetFile *current = currentWidgetFile())
-        current->widgetTextEdit()->paste();
+    forCurrentEditor(&WidgetTextEdit::paste);
 }
 
 void FileManager::comment()
 {
-    if (WidgetFile *current = currentWidgetFile())
-        current->widgetTextEdit()->comment();
+    forCurrentEditor(&WidgetTextEdit::comment);
 }
 
 void FileManager::uncomment()
 {
-    if (WidgetFile *current = currentWidgetFile())
-        current->widgetTextEdit()->uncomment();
+    forCurrentEditor(&WidgetTextEdit::uncomment);
 }
 
 void FileManager::toggleComment()
 {
+    forCurrentEditor(&WidgetTextEdit::toggleComment);
+}
+
+void FileManager::forCurrentEditor(void (WidgetTextEdit::*operation)())
+{
     if (WidgetFile *current = currentWidgetFile())
-        current->widgetTextEdit()->toggleComment();
+        (current->widgetTextEdit()->*operation)();
 }
 
 void FileManager::setPdfSynchronized(bool pdfSynchronized)

@@ -11,6 +11,7 @@ class QMessageBox;
 class QMimeData;
 class QWidget;
 class WidgetFile;
+class WidgetTextEdit;
 struct Macro;
 
 // The process-wide list of open documents: the current one, creation, linking of masters and
@@ -98,6 +99,8 @@ private:
     void createPdfViewerWrapper();
     void connectPdfSynchronization(WidgetFile *widget, bool connected);
     bool linksTo(WidgetFile *from, WidgetFile *to) const;
+    // Runs an editing operation on the current document's main editor, if any.
+    void forCurrentEditor(void (WidgetTextEdit::*operation)());
 
     QPointer<QMessageBox> _reloadMessageBox;
     QMutex _reloadMutex;

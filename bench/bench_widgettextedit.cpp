@@ -105,8 +105,8 @@ int main(int argc, char **argv)
     editor->setText(text);
     document->resetRevisions();
     QApplication::processEvents();
-    std::printf("document: %d lines; loading with highlighting: %.0f ms\n",
-                document->blockCount(), elapsed(timer));
+    std::printf("document: %d lines; loading with highlighting: %.0f ms\n", document->blockCount(),
+                elapsed(timer));
 
     // The middle of the document, inside an itemize of a section.
     QTextBlock middle = document->findBlockByNumber(13000);
@@ -143,9 +143,21 @@ int main(int argc, char **argv)
         movingPaint.add(elapsed(timer));
         QApplication::processEvents();
     }
+    Figures outline;
+    Figures matching;
+    for (int run = 0; run < runs; ++run) {
+        timer.restart();
+        editor->updateIndentation();
+        outline.add(elapsed(timer));
+        timer.restart();
+        editor->matchAll();
+        matching.add(elapsed(timer));
+    }
     typing.print("typed character (key and all slots)");
     typingPaint.print("  then repainting editor and gutter");
     moving.print("cursor move (key and all slots)");
     movingPaint.print("  then repainting editor and gutter");
+    outline.print("of which: outline rebuild (updateIndentation)");
+    matching.print("of which: matchAll");
     return 0;
 }

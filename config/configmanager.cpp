@@ -120,7 +120,7 @@ void ConfigManager::init(QString applicationPath)
 
     if (!settings.value(QStringLiteral("latexFound")).toBool())
         findLatex();
-    qDebug() << Platform::programFilesFolder();
+    qDebug().noquote() << Platform::programFilesFolder();
 }
 
 void ConfigManager::setMainWindow(MainWindow *mainWindow)

@@ -67,8 +67,8 @@ void ConfigManager::findLatex()
     pdflatex.start(Platform::executableName(QStringLiteral("pdflatex")),
                    {QStringLiteral("--version")});
     if (!pdflatex.waitForStarted()) {
-        qDebug() << "latex not found ask for a the path "
-                 << settings.value(latexPathKey).toString();
+        qDebug().noquote() << QStringLiteral("latex not found ask for a the path ") +
+                                  settings.value(latexPathKey).toString();
         if (_latexInstallerPrompt) {
             _latexInstallerPrompt();
         } else {
@@ -78,10 +78,10 @@ void ConfigManager::findLatex()
         return;
     }
     if (!pdflatex.waitForFinished(LatexVersionTimeoutMs)) {
-        qWarning() << "pdflatex --version did not end in time; stopped";
+        qWarning().noquote() << QStringLiteral("pdflatex --version did not end in time; stopped");
         pdflatex.kill();
         pdflatex.waitForFinished();
     }
     settings.setValue(QStringLiteral("latexFound"), true);
-    qDebug() << "latex found";
+    qDebug().noquote() << QStringLiteral("latex found");
 }

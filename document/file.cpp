@@ -450,9 +450,10 @@ void File::autoSave()
 {
     if (_filename.isEmpty() || !_modified)
         return;
-    _data = editorText();
+    // The copy does not become the saved text: an undo back to it followed by a save must write
+    // what the editor shows, not the text of the last shot.
     QByteArray bytes;
-    encode(_data, codecOrLocale(_codec), _byteOrderMark, &bytes);
+    encode(editorText(), codecOrLocale(_codec), _byteOrderMark, &bytes);
     // The copy is as private as the document itself, and stays writable for the next shot.
     QFile::Permissions permissions;
     if (QFileInfo::exists(_filename))

@@ -77,15 +77,23 @@ bool mayStartBadBox(const QString &line)
            line.startsWith(QLatin1String("under"), Qt::CaseInsensitive);
 }
 
-bool mayStartWarning(const QString &line)
+// Where the message of a warning line begins: after the first colon that follows the first
+// "Warning" after the line's prefix; -1 when the line cannot start a warning. The warning
+// pattern matches the line exactly when it matches the line up to that colon, which is short.
+int warningMessageStart(const QString &line)
 {
     static const char *const prefixes[] = {"LaTeX ",    "pdfTeX ",   "LuaTeX ",  "! LaTeX ",
                                            "! pdfTeX ", "! LuaTeX ", "Package ", "Class "};
     for (const char *prefix : prefixes) {
-        if (line.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
-            return line.contains(QLatin1String("warning"), Qt::CaseInsensitive);
+        const QLatin1String start(prefix);
+        if (!line.startsWith(start, Qt::CaseInsensitive))
+            continue;
+        const int warning =
+            line.indexOf(QLatin1String("warning"), start.size(), Qt::CaseInsensitive);
+        const int colon = warning < 0 ? -1 : line.indexOf(QLatin1Char(':'), warning + 7);
+        return colon < 0 ? -1 : colon + 1;
     }
-    return false;
+    return -1;
 }
 
 bool mayStartError(const QString &line)
@@ -423,12 +431,11 @@ bool LatexOutputFilter::matchWarning(const QString &line, short &state)
             _currentItem.type = LogItem::Warning;
             return true;
         }
-        if (mayStartWarning(line) && p.warningStart.indexIn(line) != -1) {
-            // The message starts after the colon that ends "... Warning", so colons inside
-            // the message (as in labels like sec:intro) stay in it.
-            const int warning = line.indexOf(QLatin1String("warning"),
-                                             p.warningStart.cap(1).length(), Qt::CaseInsensitive);
-            QString text = line.mid(line.indexOf(QLatin1Char(':'), warning) + 1);
+        // The message starts after the colon that ends "... Warning", so colons inside the
+        // message (as in labels like sec:intro) stay in it.
+        const int messageStart = warningMessageStart(line);
+        if (messageStart > 0 && p.warningStart.indexIn(line.left(messageStart)) != -1) {
+            QString text = line.mid(messageStart);
             state = Start;
             _currentItem.outputLine = _lineCounter;
             const bool complete = extractWarningLine(text, state, line.length());

@@ -11,7 +11,8 @@
 TextDocumentLayout::TextDocumentLayout(QTextDocument *document)
     : QPlainTextDocumentLayout(document)
     , _metrics(new Metrics)
-{}
+{
+}
 
 TextDocumentLayout::~TextDocumentLayout() = default;
 
@@ -82,8 +83,8 @@ void TextDocumentLayout::layoutBlock(const QTextBlock &block)
         _metrics->_maximumWidth = int(blockMaximum);
         _metrics->_maximumWidthBlockNumber = block.blockNumber();
         emit documentSizeChanged(documentSize());
-    } else if (block.blockNumber() == _metrics->_maximumWidthBlockNumber
-               && blockMaximum < _metrics->_maximumWidth) {
+    } else if (block.blockNumber() == _metrics->_maximumWidthBlockNumber &&
+               blockMaximum < _metrics->_maximumWidth) {
         // The widest block became narrower: look for the new widest one.
         _metrics->_maximumWidth = 0;
         QTextBlock widest;

@@ -8,8 +8,7 @@
 
 namespace {
 
-void appendSections(const TextStructNode &node, const QString &indent, int depth,
-                    QStringList &list)
+void appendSections(const TextStructNode &node, const QString &indent, int depth, QStringList &list)
 {
     for (const TextStructNode *child : node.children) {
         list << indent.repeated(depth) + child->name;
@@ -57,7 +56,8 @@ std::vector<const TextStructNode *> containingPath(const TextStructNode &root, i
 
 TextStruct::TextStruct(WidgetTextEdit *widgetTextEdit)
     : _widgetTextEdit(widgetTextEdit)
-{}
+{
+}
 
 TextStruct::~TextStruct()
 {

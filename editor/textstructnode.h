@@ -6,7 +6,11 @@
 // One node of the outline: an environment or a section with where it starts and ends.
 struct TextStructNode
 {
-    enum Type { Section = 1, Environment = 3 };
+    enum Type
+    {
+        Section = 1,
+        Environment = 3
+    };
 
     TextStructNode() = default;
     TextStructNode(const TextStructNode &) = delete;

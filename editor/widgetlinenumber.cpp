@@ -126,19 +126,18 @@ void WidgetLineNumber::paintEvent(QPaintEvent *)
             painter.setFont(fontA);
         }
         const int blockHeight = int(block.layout()->boundingRect().height());
-        if (QSettings().value(QStringLiteral("blockChangeMarkerEnable"), true).toBool()
-            && block.revision() != savedRevision) {
+        if (QSettings().value(QStringLiteral("blockChangeMarkerEnable"), true).toBool() &&
+            block.revision() != savedRevision) {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(QPen(QBrush(block.revision() < 0 ? QColor(0, 100, 0)
-                                                            : QColor(130, 0, 0)),
-                                2));
+            painter.setPen(
+                QPen(QBrush(block.revision() < 0 ? QColor(0, 100, 0) : QColor(130, 0, 0)), 2));
             painter.drawLine(R, top + 2, R, int(top + 2 + block.layout()->boundingRect().height()));
             painter.restore();
         }
         if (_highlightCurrentLine && n == _currentBlock)
-            painter.setPen(QPen(QBrush(themeFormat("highlighted-linenumber").foreground().color()),
-                                2));
+            painter.setPen(
+                QPen(QBrush(themeFormat("highlighted-linenumber").foreground().color()), 2));
         painter.drawText(QRect(5, top + 2, R - 9, blockHeight), Qt::AlignRight,
                          QString::number(n + 1));
 
@@ -161,12 +160,11 @@ void WidgetLineNumber::paintEvent(QPaintEvent *)
     }
 
     const int m = n;
-    const bool hasMarker = environmentVisible && environment->startBlock < m
-                           && (environment->endBlock < m
-                               || environment->startBlock > _firstVisibleBlock)
-                           && !folds.contains(environment->startBlock)
-                           && environment->startBlock != 0
-                           && environment->name != QLatin1String("document");
+    const bool hasMarker =
+        environmentVisible && environment->startBlock < m &&
+        (environment->endBlock < m || environment->startBlock > _firstVisibleBlock) &&
+        !folds.contains(environment->startBlock) && environment->startBlock != 0 &&
+        environment->name != QLatin1String("document");
     if (!hasMarker) {
         _foldMarkerRect = QRect(-1, -1, 0, 0);
         return;
@@ -175,11 +173,11 @@ void WidgetLineNumber::paintEvent(QPaintEvent *)
         QColor tint = currentColor;
         tint.setAlpha(50);
         painter.setBrush(tint);
-        painter.drawRect(QRect(columnX - d / 2 + 1, startY - d - 3, 2 * (d / 2) + 6,
-                               endY - startY + 2 * d + 6));
+        painter.drawRect(
+            QRect(columnX - d / 2 + 1, startY - d - 3, 2 * (d / 2) + 6, endY - startY + 2 * d + 6));
     }
-    _foldMarkerRect = QRect(columnX - d / 2 + 1, startY - d, 2 * (d / 2) + 2,
-                            endY - startY + 2 * d);
+    _foldMarkerRect =
+        QRect(columnX - d / 2 + 1, startY - d, 2 * (d / 2) + 2, endY - startY + 2 * d);
 }
 
 void WidgetLineNumber::drawEnvironmentMark(QPainter &painter, int x, int y, int s, bool open) const

@@ -1,16 +1,17 @@
 #include "widgettextedit.h"
 
 #include "blockdata.h"
+#include "completionengine.h"
 #include "spellchecker.h"
 #include "syntaxhighlighter.h"
 #include "textdocumentlayout.h"
 #include "textstruct.h"
 #include "widgetlinenumber.h"
+#include "widgettooltip.h"
 
 #include <app/widgetfile.h>
 #include <config/configmanager.h>
 #include <document/file.h>
-#include <macros/macro.h>
 #include <macros/macroengine.h>
 #include <macros/scriptcursor.h>
 #include <macros/scriptengine.h>
@@ -19,9 +20,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegExp>
@@ -35,6 +33,7 @@
 WidgetTextEdit::WidgetTextEdit(WidgetFile *parent)
     : QPlainTextEdit(parent)
 {
+    _completionEngine = new CompletionEngine(this);
     _currentFile = new File(parent, this, QString());
     _textStruct = new TextStruct(this);
     _scriptEngine = new ScriptEngine;
@@ -54,11 +53,17 @@ WidgetTextEdit::WidgetTextEdit(WidgetFile *parent)
             &WidgetTextEdit::updateTabWidth);
     updateLineWrapMode();
     setAttribute(Qt::WA_MouseTracking);
+    // Mouse moves reach the editor through its viewport.
+    viewport()->setMouseTracking(true);
 }
 
 WidgetTextEdit::~WidgetTextEdit()
 {
+    // The plain-text editor's own destruction must not reach the slots of this one.
+    disconnect(this, nullptr, this, nullptr);
+    disconnect(&ConfigManager::Instance, nullptr, this, nullptr);
     delete _textStruct;
+    _textStruct = nullptr;
     delete _scriptEngine;
     delete _currentFile;
 }
@@ -94,15 +99,14 @@ void WidgetTextEdit::initTheme()
     const QTextCharFormat selection = config.getTextCharFormat(QStringLiteral("selection"));
     const QString border = ConfigManager::colorToString(
         config.getTextCharFormat(QStringLiteral("textedit-border")).foreground().color());
-    setStyleSheet(QStringLiteral("QPlainTextEdit { border: 0px solid ") + border + "; "
-                  + "border-right: 1px solid " + border + "; "
-                  + "color: " + ConfigManager::colorToString(normal.foreground().color()) + "; "
-                  + "background-color: "
-                  + ConfigManager::colorToString(normal.background().color()) + "; "
-                  + "selection-color: "
-                  + ConfigManager::colorToString(selection.foreground().color()) + "; "
-                  + "selection-background-color: "
-                  + ConfigManager::colorToString(selection.background().color()) + "; }");
+    setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 0px solid ") + border + "; " +
+        "border-right: 1px solid " + border + "; " +
+        "color: " + ConfigManager::colorToString(normal.foreground().color()) + "; " +
+        "background-color: " + ConfigManager::colorToString(normal.background().color()) + "; " +
+        "selection-color: " + ConfigManager::colorToString(selection.foreground().color()) + "; " +
+        "selection-background-color: " +
+        ConfigManager::colorToString(selection.background().color()) + "; }");
 
     // Selected text keeps the colours that the highlighter gave it.
     QPalette palette = this->palette();
@@ -137,8 +141,8 @@ bool WidgetTextEdit::isCursorVisible() const
 {
     const QRectF geometry = blockBoundingGeometry(textCursor().block());
     const qreal offset = contentOffset().y();
-    return int(geometry.y() + geometry.height()) + int(offset) > 0
-           && int(geometry.y()) + int(offset) <= height() - 1;
+    return int(geometry.y() + geometry.height()) + int(offset) > 0 &&
+           int(geometry.y()) + int(offset) <= height() - 1;
 }
 
 int WidgetTextEdit::centerBlockNumber() const
@@ -161,8 +165,8 @@ QString WidgetTextEdit::wordLeftOfCursor() const
         return cursor.selectedText();
     const int column = cursor.positionInBlock();
     const BlockData *data = blockData(cursor.block());
-    if (data && column > 0 && column - 1 < data->characters.size()
-        && data->characters.at(column - 1).state == BlockData::Command)
+    if (data && column > 0 && column - 1 < data->characters.size() &&
+        data->characters.at(column - 1).state == BlockData::Command)
         return QString();
     static const QRegExp word(QStringLiteral("([a-zA-Z0-9èéàëêïîùüû\\-_*]+)$"), Qt::CaseSensitive);
     QRegExp pattern(word);
@@ -185,7 +189,7 @@ void WidgetTextEdit::setIBeamCursor()
 
 void WidgetTextEdit::refreshDocumentWords()
 {
-    // The completion popup, which keeps the document words, is not part of this editor yet.
+    _completionEngine->updateDocumentWords();
 }
 
 int WidgetTextEdit::positionAt(const QPoint &point) const
@@ -293,8 +297,8 @@ bool WidgetTextEdit::addSpellingEntries(QMenu *menu, const QPoint &position,
     QTextCursor cursor = cursorForPosition(position);
     const BlockData *data = blockData(cursor.block());
     const int column = cursor.positionInBlock();
-    if (!data || column >= data->length || column >= data->characters.size()
-        || !data->characters.at(column).misspelled)
+    if (!data || column >= data->length || column >= data->characters.size() ||
+        !data->characters.at(column).misspelled)
         return false;
     const auto misspelled = [data](int i) {
         return i >= 0 && i < data->characters.size() && data->characters.at(i).misspelled;
@@ -386,11 +390,6 @@ void WidgetTextEdit::updateIndentation()
     _lineCount = count;
 }
 
-void WidgetTextEdit::matchCommand()
-{
-    // Completion matching comes with the completion popup.
-}
-
 void WidgetTextEdit::setFocus()
 {
     QPlainTextEdit::setFocus(Qt::OtherFocusReason);
@@ -400,19 +399,6 @@ void WidgetTextEdit::setFocus(QKeyEvent *event)
 {
     setFocus();
     keyPressEvent(event);
-}
-
-void WidgetTextEdit::insertPlainText(QString text)
-{
-    static const QRegExp unusual(QStringLiteral("[^a-zA-Z0-9 ]"), Qt::CaseSensitive);
-    if (_textCursors.isEmpty() || QRegExp(unusual).indexIn(text) != -1) {
-        QPlainTextEdit::insertPlainText(text);
-        return;
-    }
-    QTextCursor cursor = textCursor();
-    cursor.insertText(text);
-    _textCursors.first().insertText(text);
-    setTextCursor(cursor);
 }
 
 void WidgetTextEdit::goToLine(int line, QString stringSelected)
@@ -445,28 +431,6 @@ void WidgetTextEdit::updateTabWidth()
     setTabStopDistance(QFontMetrics(font).horizontalAdvance(QStringLiteral(" ")) * tabWidth);
 }
 
-void WidgetTextEdit::insertFile(QString filename)
-{
-    QString options = QStringLiteral("width=10cm");
-    QImageReader reader(filename);
-    const QSize size = reader.size();
-    if (reader.canRead() && size.isValid())
-        options += QStringLiteral(", bb=0 0 %1 %2").arg(size.width()).arg(size.height());
-
-    QString path = filename;
-    const QString documentName = _currentFile->getFilename();
-    if (!documentName.isEmpty()) {
-        static const QRegExp folderPart(QStringLiteral("^(([^\\\\\\/]*[\\\\\\/])*)[^\\\\\\/]*$"));
-        QString folder = documentName;
-        folder.replace(folderPart, QStringLiteral("\\1"));
-        path = QDir(folder).relativeFilePath(filename);
-    }
-    QTextCursor cursor = textCursor();
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.insertText(QStringLiteral("\n\\includegraphics[") + options + "]{" + path + "}");
-    setTextCursor(cursor);
-}
-
 void WidgetTextEdit::clearTextCursors()
 {
     _textCursors = QList<QTextCursor>();
@@ -482,70 +446,6 @@ void WidgetTextEdit::resizeEvent(QResizeEvent *event)
     if (auto *layout = dynamic_cast<TextDocumentLayout *>(document()->documentLayout()))
         layout->setTextWidth(viewport()->width());
     QPlainTextEdit::resizeEvent(event);
-}
-
-// Input handling beyond the plain-text editor's own comes with the editor input rules.
-void WidgetTextEdit::mousePressEvent(QMouseEvent *event)
-{
-    QPlainTextEdit::mousePressEvent(event);
-}
-
-void WidgetTextEdit::mouseMoveEvent(QMouseEvent *event)
-{
-    QPlainTextEdit::mouseMoveEvent(event);
-}
-
-void WidgetTextEdit::wheelEvent(QWheelEvent *event)
-{
-    QPlainTextEdit::wheelEvent(event);
-}
-
-void WidgetTextEdit::keyPressEvent(QKeyEvent *event)
-{
-    QPlainTextEdit::keyPressEvent(event);
-}
-
-void WidgetTextEdit::insertFromMimeData(const QMimeData *source)
-{
-    QPlainTextEdit::insertFromMimeData(source);
-}
-
-bool WidgetTextEdit::applyMacro(const Macro &macro, bool force)
-{
-    QTextCursor cursor = textCursor();
-    const QString subject = cursor.hasSelection()
-                                ? cursor.selectedText().replace(QChar::ParagraphSeparator, '\n')
-                                : wordLeftOfCursor();
-    QRegExp pattern("^" + macro.leftWord + "$", Qt::CaseSensitive);
-    const bool matched = pattern.indexIn(subject) != -1;
-    if (!matched && !force)
-        return false;
-
-    cursor.beginEditBlock();
-    // With a capturing group the expansion replaces the word; without one it goes after it.
-    if (matched && !cursor.hasSelection() && pattern.captureCount() > 0) {
-        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, subject.length());
-        setTextCursor(cursor);
-    }
-    const int position = cursor.selectionStart();
-    _scriptIsRunning = true;
-    _scriptEngine->runMacro(macro.content, this, pattern.capturedTexts().toVector());
-    QTextCursor after = textCursor();
-    after.setPosition(qMin(position, document()->characterCount() - 1));
-    setTextCursor(after);
-    cursor.endEditBlock();
-    clearTextCursors();
-    selectNextArgument();
-    return true;
-}
-
-bool WidgetTextEdit::applyMacroTrigger()
-{
-    for (const Macro &macro : MacroEngine::Instance.tabMacros()) {
-        if (applyMacro(macro, false))
-            return true;
-    }
-    return false;
 }
 
 bool WidgetTextEdit::tryScriptWriteLock()

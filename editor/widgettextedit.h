@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QVector>
 
+#include <functional>
+
 class BlockData;
 class CompletionEngine;
 class File;
@@ -153,6 +155,9 @@ private:
     void highlightLine(const QTextBlock &block, const QString &formatName);
     void markUnmatchedBraces();
     bool guardCaret();
+    // Runs the edit at the start of each line of the selection as one undo step; the edit
+    // returns by how much it changed the text's length.
+    void editSelectedLines(const std::function<int(QTextCursor &)> &edit);
     void relayout();
     bool tryScriptWriteLock();
     void releaseScriptWriteLock();

@@ -99,39 +99,42 @@ void WidgetTextEdit::toggleComment()
         comment();
 }
 
-void WidgetTextEdit::indentSelection()
+void WidgetTextEdit::editSelectedLines(const std::function<int(QTextCursor &)> &edit)
 {
-    const QString indentation = ConfigManager::Instance.indentationString();
     QTextCursor cursor = textCursor();
     int end = cursor.selectionEnd();
     cursor.beginEditBlock();
     for (QTextBlock block = document()->findBlock(cursor.selectionStart());
          block.isValid() && block.position() <= end; block = block.next()) {
         cursor.setPosition(block.position());
-        cursor.insertText(indentation);
-        end += indentation.length();
+        end += edit(cursor);
     }
     cursor.endEditBlock();
+}
+
+void WidgetTextEdit::indentSelection()
+{
+    const QString indentation = ConfigManager::Instance.indentationString();
+    editSelectedLines([&indentation](QTextCursor &cursor) {
+        cursor.insertText(indentation);
+        return indentation.length();
+    });
 }
 
 void WidgetTextEdit::unindentSelection()
 {
     const int width = tabWidth();
-    QTextCursor cursor = textCursor();
-    int end = cursor.selectionEnd();
-    cursor.beginEditBlock();
-    for (QTextBlock block = document()->findBlock(cursor.selectionStart());
-         block.isValid() && block.position() <= end; block = block.next()) {
-        cursor.setPosition(block.position());
-        for (int i = 0; i < width; ++i) {
-            const QString text = block.text();
-            if (text.isEmpty() || (text.at(0) != QLatin1Char(' ') && text.at(0) != QLatin1Char('\t')))
+    editSelectedLines([width](QTextCursor &cursor) {
+        int removed = 0;
+        for (; removed < width; ++removed) {
+            const QString text = cursor.block().text();
+            if (text.isEmpty() ||
+                (text.at(0) != QLatin1Char(' ') && text.at(0) != QLatin1Char('\t')))
                 break;
             cursor.deleteChar();
-            --end;
         }
-    }
-    cursor.endEditBlock();
+        return -removed;
+    });
 }
 
 void WidgetTextEdit::unindentSpaces()
@@ -157,8 +160,8 @@ void WidgetTextEdit::indentNewLine()
         return;
     const QString text = previous.text();
     int length = 0;
-    while (length < text.length() && (text.at(length) == QLatin1Char(' ')
-                                      || text.at(length) == QLatin1Char('\t')))
+    while (length < text.length() &&
+           (text.at(length) == QLatin1Char(' ') || text.at(length) == QLatin1Char('\t')))
         ++length;
     cursor.joinPreviousEditBlock();
     cursor.insertText(text.left(length));

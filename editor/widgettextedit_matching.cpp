@@ -2,8 +2,10 @@
 #include "widgettextedit.h"
 
 #include "blockdata.h"
+#include "completionengine.h"
 #include "textstruct.h"
 #include "widgetlinenumber.h"
+#include "widgettooltip.h"
 
 #include <config/configmanager.h>
 
@@ -47,8 +49,8 @@ QTextEdit::ExtraSelection twinSelection(const QTextCursor &cursor)
 
 bool isMarked(const BlockData *data, int column)
 {
-    return data && column >= 0 && column < data->characters.size()
-           && data->characters.at(column).state == BlockData::Placeholder;
+    return data && column >= 0 && column < data->characters.size() &&
+           data->characters.at(column).state == BlockData::Placeholder;
 }
 
 } // namespace
@@ -76,9 +78,9 @@ void WidgetTextEdit::refreshExtraSelections()
     QList<QTextEdit::ExtraSelection> combined;
     for (const QList<QTextEdit::ExtraSelection> &layer : qAsConst(_extraSelections)) {
         for (const QTextEdit::ExtraSelection &selection : layer) {
-            if (!selection.cursor.isNull()
-                && (selection.cursor.hasSelection()
-                    || selection.format.boolProperty(QTextFormat::FullWidthSelection)))
+            if (!selection.cursor.isNull() &&
+                (selection.cursor.hasSelection() ||
+                 selection.format.boolProperty(QTextFormat::FullWidthSelection)))
                 combined << selection;
         }
     }
@@ -245,11 +247,10 @@ void WidgetTextEdit::matchLatexBlocks()
             continue;
         }
         // Each run of the cursor handler finds the twin again: keep one cursor for it.
-        const bool known = std::any_of(_textCursors.cbegin(), _textCursors.cend(),
-                                       [&twin](const QTextCursor &c) {
-                                           return c.anchor() == twin.anchor()
-                                                  && c.position() == twin.position();
-                                       });
+        const bool known =
+            std::any_of(_textCursors.cbegin(), _textCursors.cend(), [&twin](const QTextCursor &c) {
+                return c.anchor() == twin.anchor() && c.position() == twin.position();
+            });
         if (!known)
             _textCursors.append(twin);
         _extraSelections[MatchLayer].append(twinSelection(twin));
@@ -263,8 +264,9 @@ void WidgetTextEdit::markUnmatchedBraces()
 {
     removeExtraSelections(UnmatchedLayer);
     const QTextBlock last = document()->lastBlock();
-    std::vector<int> open;
-    int stray = -1;
+    // Braces as (block, column); the document position is only taken for the two found ones.
+    std::vector<std::pair<QTextBlock, int>> open;
+    std::pair<QTextBlock, int> stray;
     int depth = 0;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
         const BlockData *data = blockData(block);
@@ -276,13 +278,13 @@ void WidgetTextEdit::markUnmatchedBraces()
         }
         for (const BracketMark *mark : data->bracketMarks) {
             if (mark->type == BracketMark::OpenBrace) {
-                open.push_back(block.position() + mark->position);
+                open.emplace_back(block, mark->position);
                 ++depth;
             } else if (mark->type == BracketMark::CloseBrace) {
                 if (!open.empty())
                     open.pop_back();
-                if (depth == 0 && stray == -1)
-                    stray = block.position() + mark->position;
+                if (depth == 0 && !stray.first.isValid())
+                    stray = {block, mark->position};
                 else if (depth > 0)
                     --depth;
             }
@@ -294,17 +296,18 @@ void WidgetTextEdit::markUnmatchedBraces()
     QTextEdit::ExtraSelection selection;
     selection.format = format;
     if (!open.empty()) {
-        const int a = open.back();
+        const int a = open.back().first.position() + open.back().second;
         markMatch(a, 1);
         selection.cursor = QTextCursor(document());
         selection.cursor.setPosition(a);
         selection.cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
         _extraSelections[UnmatchedLayer] = {selection};
     }
-    if (stray != -1) {
-        markMatch(stray, 1);
+    if (stray.first.isValid()) {
+        const int b = stray.first.position() + stray.second;
+        markMatch(b, 1);
         selection.cursor = QTextCursor(document());
-        selection.cursor.setPosition(stray, QTextCursor::KeepAnchor);
+        selection.cursor.setPosition(b, QTextCursor::KeepAnchor);
         _extraSelections[UnmatchedLayer] = {selection};
     }
     refreshExtraSelections();
@@ -312,7 +315,7 @@ void WidgetTextEdit::markUnmatchedBraces()
 
 void WidgetTextEdit::matchAll()
 {
-    // The completion popup, which this hides first, is not part of this editor yet.
+    _completionEngine->hide();
     matchParentheses();
     matchLatexBlocks();
     markUnmatchedBraces();
@@ -361,8 +364,8 @@ void WidgetTextEdit::paintEvent(QPaintEvent *event)
         if (!line.isValid())
             continue;
         const int x = int(line.cursorToX(cursor.positionInBlock()));
-        const int bottom = int(line.y() + line.height() + int(blockBoundingGeometry(block).y())
-                               + int(offset));
+        const int bottom =
+            int(line.y() + line.height() + int(blockBoundingGeometry(block).y()) + int(offset));
         painter.drawLine(x, bottom, x, bottom - int(line.height()));
     }
 
@@ -398,11 +401,12 @@ void WidgetTextEdit::paintEvent(QPaintEvent *event)
             const auto touches = [&](const QTextCursor &c) {
                 if (c.position() >= bp + info.start && c.position() <= bp + info.end)
                     return true;
-                return c.hasSelection() && c.selectionStart() <= bp + info.end
-                       && c.selectionEnd() >= bp + info.start;
+                return c.hasSelection() && c.selectionStart() <= bp + info.end &&
+                       c.selectionEnd() >= bp + info.start;
             };
-            const bool selected = std::any_of(_textCursors.cbegin(), _textCursors.cend(), touches)
-                                  || touches(mainCursor);
+            const bool selected =
+                std::any_of(_textCursors.cbegin(), _textCursors.cend(), touches) ||
+                touches(mainCursor);
             const qreal x = first.cursorToX(info.start);
             const qreal width = last.cursorToX(info.end) - x;
             const qreal top = first.y() + int(geometry.y()) + offset;
@@ -417,8 +421,8 @@ void WidgetTextEdit::paintEvent(QPaintEvent *event)
             // Boxes outside the repainted area follow a change of their selected state.
             const QRect rect{int(x), int(top), int(width), int(height)};
             const int position = mainCursor.position();
-            if ((bp + info.end + 2 < position && rect.top() < eventRect.top())
-                || (bp + info.start - 2 > position && rect.top() > eventRect.top()))
+            if ((bp + info.end + 2 < position && rect.top() < eventRect.top()) ||
+                (bp + info.start - 2 > position && rect.top() > eventRect.top()))
                 viewport()->update(rect);
         }
     }
@@ -431,9 +435,8 @@ bool WidgetTextEdit::guardCaret()
         const QTextBlock block = cursor.block();
         const BlockData *data = blockData(block);
         const int column = cursor.positionInBlock();
-        if (!data
-            || !((column < data->characters.size() && isMarked(data, column))
-                 || (column > 0 && isMarked(data, column - 1))))
+        if (!data || !((column < data->characters.size() && isMarked(data, column)) ||
+                       (column > 0 && isMarked(data, column - 1))))
             return false;
         int n = column - 1;
         while (n > 0 && isMarked(data, n))
@@ -461,8 +464,8 @@ bool WidgetTextEdit::guardCaret()
         }
     }
     if (const BlockData *data = blockData(end.block())) {
-        for (int k = end.positionInBlock(); k > 0 && k < end.block().text().length()
-                                            && isMarked(data, k - 1) && isMarked(data, k);
+        for (int k = end.positionInBlock();
+             k > 0 && k < end.block().text().length() && isMarked(data, k - 1) && isMarked(data, k);
              k = end.positionInBlock()) {
             end.movePosition(QTextCursor::NextCharacter);
             moved = true;

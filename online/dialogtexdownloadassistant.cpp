@@ -71,12 +71,12 @@ void DialogTexDownloadAssistant::accept()
 {
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
     if (ui->radioButton_ignore->isChecked()) {
-        qDebug() << "ignore ";
+        qDebug().noquote() << QStringLiteral("ignore ");
         QDialog::accept();
         return;
     }
     if (ui->radioButton_setPath->isChecked()) {
-        qDebug() << "set path ";
+        qDebug().noquote() << QStringLiteral("set path ");
         QDialog::accept();
         return;
     }
@@ -90,7 +90,7 @@ void DialogTexDownloadAssistant::accept()
                                   .filePath(QStringLiteral("vellumora-XXXXXX")));
         _folder->setAutoRemove(false);
         if (!_folder->isValid()) {
-            qDebug() << "unable to create tmp file " << _folder->errorString();
+            qDebug().noquote() << QStringLiteral("unable to create tmp file ") + _folder->errorString();
             delete _folder;
             _folder = nullptr;
             return;
@@ -99,7 +99,7 @@ void DialogTexDownloadAssistant::accept()
     delete _file;
     _file = new QFile(_folder->filePath(QStringLiteral("vellumoratmp-latex-installer.exe")));
     if (!_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << "unable to create tmp file " << _file->errorString();
+        qDebug().noquote() << QStringLiteral("unable to create tmp file ") + _file->errorString();
         return;
     }
 
@@ -134,13 +134,13 @@ void DialogTexDownloadAssistant::onDownloaded()
     const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
     if (target.isValid()) {
         const QUrl url = reply->url().resolved(target.toUrl());
-        qDebug() << "redirect to " << url.toString();
+        qDebug().noquote() << QStringLiteral("redirect to ") + url.toString();
         if (!WebService::isAllowedRedirect(url)) {
-            qDebug() << url.toString() << " is not an https address: not followed";
+            qDebug().noquote() << url.toString() + QStringLiteral(" is not an https address: not followed");
             return;
         }
         if (++_redirects > WebService::MaxRedirects) {
-            qDebug() << "more than" << WebService::MaxRedirects << "redirects: not followed";
+            qDebug().noquote() << QStringLiteral("more than %1 redirects: not followed").arg(WebService::MaxRedirects);
             return;
         }
         get(url);
@@ -155,7 +155,7 @@ void DialogTexDownloadAssistant::onDownloaded()
             return;
         const QByteArray body = reply->read(MaxAddressLength + 1);
         if (body.size() > MaxAddressLength) {
-            qDebug() << "the installer address is longer than" << MaxAddressLength << "bytes";
+            qDebug().noquote() << QStringLiteral("the installer address is longer than %1 bytes").arg(MaxAddressLength);
             return;
         }
         const int end = body.indexOf('\0');
@@ -167,16 +167,16 @@ void DialogTexDownloadAssistant::onDownloaded()
 
 void DialogTexDownloadAssistant::requestInstaller(const QString &address)
 {
-    qDebug() << "URL " << address;
+    qDebug().noquote() << QStringLiteral("URL ") + address;
     if (!isInstallerAddress(address)) {
-        qDebug() << address << " is not an URL";
+        qDebug().noquote() << address + QStringLiteral(" is not an URL");
         return;
     }
     // An address without scheme is reached over https; a plain http one is not downloaded.
     const QUrl url(address.contains(QLatin1String("://")) ? address
                                                           : QStringLiteral("https://") + address);
     if (url.scheme() != QLatin1String("https")) {
-        qDebug() << address << " is not an https address: not downloaded";
+        qDebug().noquote() << address + QStringLiteral(" is not an https address: not downloaded");
         return;
     }
     _step = 2;
@@ -186,28 +186,28 @@ void DialogTexDownloadAssistant::requestInstaller(const QString &address)
 
 void DialogTexDownloadAssistant::saveInstaller(QNetworkReply *reply)
 {
-    qDebug() << "file downloaded";
+    qDebug().noquote() << QStringLiteral("file downloaded");
     if (!_file->isOpen()) {
-        qDebug() << _file->fileName() << " is no longueur open";
+        qDebug().noquote() << _file->fileName() + QStringLiteral(" is no longueur open");
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
         _file->close();
-        qDebug() << _file->fileName() << " did not arrive whole: not started";
+        qDebug().noquote() << _file->fileName() + QStringLiteral(" did not arrive whole: not started");
         return;
     }
     const QByteArray body = reply->readAll();
     const bool written = _file->write(body) == body.size();
     _file->close();
     if (!written) {
-        qDebug() << "unable to write " << _file->fileName() << _file->errorString();
+        qDebug().noquote() << QStringLiteral("unable to write ") + _file->fileName() + QLatin1Char(' ') + _file->errorString();
         return;
     }
     if (!_installerCheck(_file->fileName())) {
-        qDebug() << _file->fileName() << " failed the installer check: not started";
+        qDebug().noquote() << _file->fileName() + QStringLiteral(" failed the installer check: not started");
         return;
     }
-    qDebug() << "start " << _file->fileName();
+    qDebug().noquote() << QStringLiteral("start ") + _file->fileName();
     QDesktopServices::openUrl(Platform::localFileUrl(_file->fileName()));
     ui->buttonBox->hide();
     ui->stackedWidget->setCurrentIndex(2);
@@ -227,7 +227,7 @@ void DialogTexDownloadAssistant::rebootApplication()
 
 void DialogTexDownloadAssistant::onError(QNetworkReply::NetworkError code)
 {
-    qDebug() << "Error " << static_cast<int>(code);
+    qDebug().noquote() << QStringLiteral("Error ") + QString::number(static_cast<int>(code));
 }
 
 void DialogTexDownloadAssistant::enableOk()

@@ -315,6 +315,8 @@ bool WidgetPdfDocument::event(QEvent *event)
         auto *gesture = static_cast<QNativeGestureEvent *>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture)
             zoom(1 + gesture->value(), _lastMousePosition);
+        // Accepted, so that the application does not pass it on to the parents.
+        gesture->accept();
         return true;
     }
     return QWidget::event(event);

@@ -43,14 +43,15 @@ QString findMiktexInProgramFiles(const QString &programFiles)
     QDir folder(programFiles);
     if (folder.exists() && miktexSearch(folder))
         return folder.path();
-    qDebug() << "latex not found in " << programFiles;
+    qDebug().noquote() << QStringLiteral("latex not found in ") + programFiles;
 
     QDir x86(programFiles);
     x86.cdUp();
     x86.cd(QStringLiteral("Program Files (x86)"));
     if (x86.exists() && miktexSearch(x86))
         return x86.path();
-    qDebug() << "Latex not found in " << programFiles << "/../Program Files (x86)";
+    qDebug().noquote() << QStringLiteral("Latex not found in ") + programFiles +
+                              QStringLiteral("/../Program Files (x86)");
     return QString();
 }
 

@@ -85,7 +85,9 @@ void TestWidgetStatusBar::temporaryMessage()
     bar.showTemporaryMessage(QStringLiteral("second"));
     QCOMPARE(bar.messageLabel()->text(), QStringLiteral("second"));
     QTRY_VERIFY_WITH_TIMEOUT(bar.messageLabel()->text().isEmpty(), 8000);
-    QVERIFY2(clock.elapsed() >= 3900, qPrintable(QString::number(clock.elapsed())));
+    // Cleared about 4000 ms after the second message (Qt's coarse timers may fire up to 5%
+    // early), not when the first one would have expired.
+    QVERIFY2(clock.elapsed() >= 3700, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestWidgetStatusBar::paneButtons()

@@ -210,28 +210,45 @@ void TestConfigManager::fallbackFormatWithoutTheme()
 void TestConfigManager::defaultLists()
 {
     QCOMPARE(ConfigManager::DefaultLatexCommandNames, DefaultNames);
-    QCOMPARE(ConfigManager::DefaultLatexCommands.size(), 6);
     // Shell escape is not on by default.
-    QCOMPARE(ConfigManager::DefaultLatexCommands.first(),
-             QStringLiteral("pdflatex -synctex=1 -interaction=nonstopmode %1"));
-    QCOMPARE(
-        ConfigManager::DefaultLatexCommands.at(2),
-        QStringLiteral("latexmk -e \"$pdflatex=q/pdflatex -synctex=1 -interaction=nonstopmode/\" "
-                       "-pdf %1"));
-    QCOMPARE(ConfigManager::DefaultLatexCommands.last(), QStringLiteral("makeindex %1.idx"));
+    QCOMPARE(ConfigManager::DefaultLatexCommands,
+             QStringList({"pdflatex -synctex=1 -interaction=nonstopmode %1",
+                          "xelatex -synctex=1 -interaction=nonstopmode %1",
+                          "latexmk -e \"$pdflatex=q/pdflatex -synctex=1 -interaction=nonstopmode/\" "
+                          "-pdf %1",
+                          "latex -interaction=nonstopmode %1 ; dvipdfm %1.dvi",
+                          "latex -interaction=nonstopmode %1 ; dvips %1.dvi ; ps2pdf %1.ps",
+                          "makeindex %1.idx"}));
 
-    const QStringList &encodings = ConfigManager::Encodings;
+    QStringList encodings = {"UTF-8",       "",           "Apple Roman", "Big5",
+                             "Big5-HKSCS",  "CP949",      "EUC-JP",      "EUC-KR",
+                             "GB18030-0",   "IBM 850",    "IBM 866",     "IBM 874",
+                             "ISO 2022-JP", "ISO 8859-*/ISO 8859-1"};
+    for (int part : {2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16})
+        encodings << QStringLiteral("-/ISO 8859-%1").arg(part);
+    encodings << "Iscii-*/Iscii-Bng";
+    for (const char *script : {"Dev", "Gjr", "Knd", "Mlm", "Ori", "Pnj", "Tlg", "Tml"})
+        encodings << QStringLiteral("-/Iscii-") + QLatin1String(script);
+    encodings << "JIS X 0201"
+              << "JIS X 0208"
+              << "KOI8-R"
+              << "KOI8-U"
+              << "Shift-JIS"
+              << "TIS-620"
+              << "TSCII"
+              << "UTF-8"
+              << "UTF-16"
+              << "UTF-16BE"
+              << "UTF-16LE"
+              << "UTF-32"
+              << "UTF-32BE"
+              << "UTF-32LE"
+              << "Windows-*/Windows-1250";
+    for (int page = 1251; page <= 1258; ++page)
+        encodings << QStringLiteral("-/Windows-%1").arg(page);
+    encodings << QString();
     QCOMPARE(encodings.size(), 60);
-    QCOMPARE(encodings.at(0), QStringLiteral("UTF-8"));
-    QCOMPARE(encodings.at(1), QString());
-    QCOMPARE(encodings.at(13), QStringLiteral("ISO 8859-*/ISO 8859-1"));
-    QCOMPARE(encodings.at(26), QStringLiteral("-/ISO 8859-16"));
-    QCOMPARE(encodings.at(27), QStringLiteral("Iscii-*/Iscii-Bng"));
-    QCOMPARE(encodings.at(50), QStringLiteral("Windows-*/Windows-1250"));
-    QCOMPARE(encodings.at(58), QStringLiteral("-/Windows-1258"));
-    QCOMPARE(encodings.last(), QString());
-    QCOMPARE(encodings.count(QString()), 2);
-    QCOMPARE(encodings.count("UTF-8"), 2);
+    QCOMPARE(ConfigManager::Encodings, encodings);
 
     QCOMPARE(ConfigManager::DefaultCompletionFiles,
              QStringList({":/completion/tex.cwl", ":/completion/latex-document.cwl",
@@ -351,17 +368,30 @@ void TestConfigManager::firstStartOfTheProgram()
     const QString program = QStringLiteral(VELLUMORA_BIN_DIR "/Vellumora");
     QVERIFY2(QFile::exists(program), qPrintable(program));
 
+    const QString settingsFile = profile.filePath("XDG_CONFIG_HOME/Vellumora/Vellumora.ini");
     QString softId;
     for (int start = 1; start <= 2; ++start) {
+        // The second start must run the detection again, so that its end is seen here too.
+        QSettings(settingsFile, QSettings::IniFormat).remove("latexFound");
         QProcess vellumora;
         vellumora.setProcessEnvironment(environment);
         vellumora.start(program, QStringList());
-        QVERIFY(vellumora.waitForFinished(60000));
-        QCOMPARE(vellumora.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(vellumora.exitCode(), 0);
+        QVERIFY(vellumora.waitForStarted());
+        // The LaTeX detection writes the last start-up key; the program then opens its main
+        // window and keeps running, so it is stopped once that key is there.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QSettings(settingsFile, QSettings::IniFormat).contains("latexFound") ||
+                vellumora.state() == QProcess::NotRunning,
+            60000);
+        if (vellumora.state() == QProcess::NotRunning) {
+            QCOMPARE(vellumora.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(vellumora.exitCode(), 0);
+        } else {
+            vellumora.kill();
+            QVERIFY(vellumora.waitForFinished(30000));
+        }
 
-        QSettings file(profile.filePath("XDG_CONFIG_HOME/Vellumora/Vellumora.ini"),
-                       QSettings::IniFormat);
+        QSettings file(settingsFile, QSettings::IniFormat);
         QVERIFY(file.value("commandDatabaseFilename")
                     .toString()
                     .startsWith(profile.filePath("XDG_DATA_HOME")));

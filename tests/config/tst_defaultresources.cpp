@@ -135,23 +135,49 @@ void TestDefaultResources::defaultMacros_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("leftWord");
-    QTest::addColumn<QString>("contentStart");
+    QTest::addColumn<QString>("content");
 
     QTest::newRow("simple document") << "Document/simple document"
                                      << "Simple Document"
                                      << "Ctrl+Shift+N"
                                      << ".*"
-                                     << "<?editor.stopScriptEvaluation();";
+                                     << "<?editor.stopScriptEvaluation();\n"
+                                        "if (editor.plainText.length > 0)\n"
+                                        "    useEditor(window.newFile().widgetTextEdit());\n"
+                                        "?>\n"
+                                        "\\documentclass{${Type}}\n"
+                                        "\n"
+                                        "\\begin{document}\n"
+                                        "\n"
+                                        "\\title{${Title}}\n"
+                                        "\\author{${Author}}\n"
+                                        "\\maketitle\n"
+                                        "\n"
+                                        "\\end{document}\n"
+                                        "<?cursor.position = 17;\n"
+                                        "cursor.apply();?>";
     QTest::newRow("begin end") << "Insert begin end"
                                << "Begin End Environment"
                                << "Ctrl+E"
                                << "([^\\n ]*)"
-                               << "\\begin{${1:environment}}\n    <?";
+                               << "\\begin{${1:environment}}\n"
+                                  "    <?if (environment == 'itemize' || environment == "
+                                  "'enumerate')\n"
+                                  "    write('\\\\item ');\n"
+                                  "else if (environment == 'description')\n"
+                                  "    write('\\\\item[ ] ');?>${text}\n"
+                                  "\\end{${1:environment}}";
     QTest::newRow("wrap") << "Wrap Begin-End"
                           << "Wrap Begin-End"
                           << "Ctrl+E"
                           << "(.*[\\n ].*)"
-                          << "\\begin{${environment}}\n    <?";
+                          << "\\begin{${environment}}\n"
+                             "    <?if (environment == 'itemize' || environment == "
+                             "'enumerate')\n"
+                             "    write('\\\\item ');\n"
+                             "else if (environment == 'description')\n"
+                             "    write('\\\\item[ ] ');?>${1:text}\n"
+                             "\\end{${environment}}";
     QTest::newRow("description") << "Lists/description"
                                  << "Insert description"
                                  << "Tab"
@@ -206,7 +232,7 @@ void TestDefaultResources::defaultMacros()
     QFETCH(QString, description);
     QFETCH(QString, keys);
     QFETCH(QString, leftWord);
-    QFETCH(QString, contentStart);
+    QFETCH(QString, content);
 
     const MacroFields macro =
         readMacro(QStringLiteral(":/data/macros/") + name + QStringLiteral(".vellumora-macro"));
@@ -214,10 +240,7 @@ void TestDefaultResources::defaultMacros()
     QCOMPARE(macro.description, description);
     QCOMPARE(macro.keys, keys);
     QCOMPARE(macro.leftWord, leftWord);
-    QVERIFY2(macro.content.startsWith(contentStart), qPrintable(macro.content));
-    // Structured macros are exactly their text; the scripted ones stop with their script.
-    if (!contentStart.contains(QLatin1String("<?")))
-        QCOMPARE(macro.content, contentStart);
+    QCOMPARE(macro.content, content);
     QVERIFY(QRegExp(QLatin1Char('^') + leftWord + QLatin1Char('$')).isValid());
 }
 

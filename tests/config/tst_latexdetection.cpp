@@ -8,6 +8,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+QStringList debugLines;
+
+void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugLines << message;
+}
+
+} // namespace
+
 class TestLatexDetection : public QObject
 {
     Q_OBJECT
@@ -70,7 +82,10 @@ void TestLatexDetection::cleanup()
 
 void TestLatexDetection::detect()
 {
+    debugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
     ConfigManager::Instance.init(_tree->path());
+    qInstallMessageHandler(previous);
 }
 
 void TestLatexDetection::makeFolders(const QStringList &folders)
@@ -110,6 +125,9 @@ void TestLatexDetection::missingPdfLatexOffersInstaller()
     detect();
     QCOMPARE(_prompts, 1);
     QVERIFY(!QSettings().value("latexFound").toBool());
+    QVERIFY2(debugLines.contains(QStringLiteral("latex not found ask for a the path ")),
+             qPrintable(debugLines.join('|')));
+    QVERIFY(!debugLines.contains(QStringLiteral("latex found")));
     // Not found: asked again at the next start.
     detect();
     QCOMPARE(_prompts, 2);
@@ -150,6 +168,7 @@ void TestLatexDetection::storedFolder()
     QCOMPARE(settings.value("builder/latexPath").toString(), _tree->filePath(expected));
     QCOMPARE(settings.value("latexFound").toBool(), true);
     QCOMPARE(_prompts, 0);
+    QVERIFY2(debugLines.contains(QStringLiteral("latex found")), qPrintable(debugLines.join('|')));
     // The folder is on the PATH of the program and of its child processes now.
     QVERIFY(QString::fromLocal8Bit(qgetenv("PATH")).split(':').contains(_tree->filePath(expected)));
 }
@@ -163,6 +182,8 @@ void TestLatexDetection::emptyStoredFolderSkipsSubfolders()
     QSettings().setValue("builder/latexPath", QString());
 
     detect();
+    QVERIFY2(debugLines.contains(QStringLiteral("latex not found ask for a the path ")),
+             qPrintable(debugLines.join('|')));
     QSettings settings;
     QCOMPARE(settings.value("builder/latexPath").toString(), QString());
     QVERIFY(!settings.value("latexFound").toBool());
@@ -202,24 +223,25 @@ void TestLatexDetection::miktexSearch_data()
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QString>("programFiles");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("notFoundLines");
     QTest::newRow("under the programs folder")
         << QStringList("C/Program Files/MiKTeX 2.9/miktex/bin") << "C/Program Files"
-        << "C/Program Files/MiKTeX 2.9/miktex/bin";
+        << "C/Program Files/MiKTeX 2.9/miktex/bin" << 0;
     QTest::newRow("under Program Files (x86)")
         << QStringList({"C/Program Files/Other", "C/Program Files (x86)/MiKTeX 2.9/miktex/bin"})
         << "C/Program Files"
-        << "C/Program Files (x86)/MiKTeX 2.9/miktex/bin";
+        << "C/Program Files (x86)/MiKTeX 2.9/miktex/bin" << 1;
     QTest::newRow("drive root without (x86)")
         << QStringList({"C/Program Files/Other", "C/MiKTeX/miktex/bin"}) << "C/Program Files"
-        << "C/MiKTeX/miktex/bin";
+        << "C/MiKTeX/miktex/bin" << 1;
     QTest::newRow("bin right under the MiKTeX folder")
         << QStringList("C/Program Files/miktex portable/bin") << "C/Program Files"
-        << "C/Program Files/miktex portable/bin";
+        << "C/Program Files/miktex portable/bin" << 0;
     QTest::newRow("no bin folder")
         << QStringList("C/Program Files/MiKTeX 2.9/miktex") << "C/Program Files"
-        << "";
+        << "" << 2;
     QTest::newRow("no MiKTeX") << QStringList("C/Program Files/TeX") << "C/Program Files"
-                               << "";
+                               << "" << 2;
 }
 
 void TestLatexDetection::miktexSearch()
@@ -227,9 +249,18 @@ void TestLatexDetection::miktexSearch()
     QFETCH(QStringList, folders);
     QFETCH(QString, programFiles);
     QFETCH(QString, expected);
+    QFETCH(int, notFoundLines);
     makeFolders(folders);
-    QCOMPARE(Platform::findMiktexInProgramFiles(_tree->filePath(programFiles)),
-             expected.isEmpty() ? QString() : _tree->filePath(expected));
+    const QString programFilesPath = _tree->filePath(programFiles);
+    debugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
+    const QString found = Platform::findMiktexInProgramFiles(programFilesPath);
+    qInstallMessageHandler(previous);
+    QCOMPARE(found, expected.isEmpty() ? QString() : _tree->filePath(expected));
+    const QStringList lines = {QStringLiteral("latex not found in ") + programFilesPath,
+                               QStringLiteral("Latex not found in ") + programFilesPath +
+                                   QStringLiteral("/../Program Files (x86)")};
+    QCOMPARE(debugLines, lines.mid(0, notFoundLines));
 }
 
 void TestLatexDetection::texProgramFolder_data()

@@ -43,6 +43,8 @@ private slots:
     void saveAsRemovesTheFormerCopy();
     void firstShotAfterTheInterval();
     void unmodifiedDocumentWritesNoCopy();
+    void editingDoesNotPostponeTheCopy();
+    void durationReadAtEachChangeOfTheFlag();
     void autosaveUsesTheDocumentCodec();
     void failedWriteIsRetried();
     void unnamedDocumentHasNoAutosave();
@@ -147,6 +149,52 @@ void TestFileAutosave::unmodifiedDocumentWritesNoCopy()
     QCOMPARE(document.editor->toPlainText(), QString("disk"));
     QTest::qWait(3 * Interval);
     QCOMPARE(readBytes(_autosave), QByteArray("disk!"));
+    // A save then writes the text on screen, not the one of the last shot.
+    QVERIFY(document.file()->save(false));
+    QCOMPARE(readBytes(_name), QByteArray("disk"));
+    QVERIFY(!QFileInfo::exists(_autosave));
+}
+
+void TestFileAutosave::editingDoesNotPostponeTheCopy()
+{
+    const int interval = 400;
+    QSettings().setValue("autoSaveDuration", interval);
+    writeBytes(_name, "disk");
+    AskingDocument document;
+    QVERIFY(document.file()->open(_name));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // Typing on in an already modified document, or setting the flag it already has, leaves the
+    // running timer alone.
+    while (!QFileInfo::exists(_autosave) && elapsed.elapsed() < 20 * interval) {
+        document.append("x");
+        document.file()->setModified(true);
+        QTest::qWait(interval / 8);
+    }
+    QVERIFY2(QFileInfo::exists(_autosave), qPrintable(QString::number(elapsed.elapsed())));
+}
+
+void TestFileAutosave::durationReadAtEachChangeOfTheFlag()
+{
+    writeBytes(_name, "disk");
+    AskingDocument document;
+    QVERIFY(document.file()->open(_name));
+    document.append("!");
+    QTRY_VERIFY(QFileInfo::exists(_autosave));
+    QVERIFY(document.file()->save(false));
+
+    // A longer duration applies from the next change of the flag; so does the default.
+    for (const QVariant &duration : {QVariant(60000), QVariant()}) {
+        if (duration.isValid())
+            QSettings().setValue("autoSaveDuration", duration);
+        else
+            QSettings().remove("autoSaveDuration");
+        document.append("?");
+        QCOMPARE(document.file()->isModified(), true);
+        QTest::qWait(4 * Interval);
+        QVERIFY(!QFileInfo::exists(_autosave));
+        QVERIFY(document.file()->save(false));
+    }
 }
 
 void TestFileAutosave::autosaveUsesTheDocumentCodec()
@@ -282,7 +330,7 @@ void TestFileAutosave::recoveryQuestionBox()
     QString title, text;
     QStringList buttons;
     QString defaultButton;
-    bool parentless = false, stillShownAfterEscape = false;
+    bool parentless = false, warning = false, stillShownAfterEscape = false;
     QTimer poll;
     poll.setInterval(10);
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -296,6 +344,7 @@ void TestFileAutosave::recoveryQuestionBox()
             buttons << button->text();
         defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
         parentless = box->parentWidget() == nullptr;
+        warning = box->icon() == QMessageBox::Warning;
         QTest::keyClick(box, Qt::Key_Escape);
         stillShownAfterEscape = box->isVisible();
         if (pressEnter) {
@@ -317,6 +366,7 @@ void TestFileAutosave::recoveryQuestionBox()
     QCOMPARE(buttons, (QStringList{"Load the autosave", "Ignore"}));
     QCOMPARE(defaultButton, QString("Load the autosave"));
     QVERIFY(parentless);
+    QVERIFY(warning);
     QVERIFY(stillShownAfterEscape);
 }
 

@@ -54,15 +54,24 @@ void TestEditingCommands::comment_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("caret line") << "a\nb@c\nd" << "a\n%bc\nd";
-    QTest::newRow("caret at column 0") << "a\n@b" << "a\n%b";
-    QTest::newRow("blank line is left alone") << "1\n«2\n \t\n4»\n5" << "1\n%2\n \t\n%4\n5";
-    QTest::newRow("empty line is left alone") << "«a\n\nb»" << "%a\n\n%b";
-    QTest::newRow("before the indentation") << "  «x\n\ty»" << "%  x\n%\ty";
-    QTest::newRow("selection ending at a line start includes it") << "«a\n»b\nc" << "%a\n%b\nc";
-    QTest::newRow("backward selection") << "»a\nb«\nc" << "%a\n%b\nc";
-    QTest::newRow("last line of the document") << "a\nb@" << "a\n%b";
-    QTest::newRow("already commented gets another") << "@%a" << "%%a";
+    QTest::newRow("caret line") << "a\nb@c\nd"
+                                << "a\n%bc\nd";
+    QTest::newRow("caret at column 0") << "a\n@b"
+                                       << "a\n%b";
+    QTest::newRow("blank line is left alone") << "1\n«2\n \t\n4»\n5"
+                                              << "1\n%2\n \t\n%4\n5";
+    QTest::newRow("empty line is left alone") << "«a\n\nb»"
+                                              << "%a\n\n%b";
+    QTest::newRow("before the indentation") << "  «x\n\ty»"
+                                            << "%  x\n%\ty";
+    QTest::newRow("selection ending at a line start includes it") << "«a\n»b\nc"
+                                                                  << "%a\n%b\nc";
+    QTest::newRow("backward selection") << "»a\nb«\nc"
+                                        << "%a\n%b\nc";
+    QTest::newRow("last line of the document") << "a\nb@"
+                                               << "a\n%b";
+    QTest::newRow("already commented gets another") << "@%a"
+                                                    << "%%a";
 }
 
 void TestEditingCommands::comment()
@@ -78,17 +87,24 @@ void TestEditingCommands::uncomment_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("blanks then percent") << "«  %x»" << "«  x»";
-    QTest::newRow("percent then blanks") << "«%  x»" << "«  x»";
-    QTest::newRow("percent after text stays") << "«x % y»" << "«x % y»";
-    QTest::newRow("only the first percent goes") << "«%%x»" << "«%x»";
-    QTest::newRow("some lines without percent") << "«%a\nb\n%c»" << "«a\nb\nc»";
-    QTest::newRow("selection starting after the percent")
-        << "%«abc\n%def»" << "«abc\ndef»";
-    QTest::newRow("selection ending at a line start leaves it")
-        << "«%a\n»%b" << "«a\n»%b";
-    QTest::newRow("caret at column 0 does nothing") << "a\n@%b" << "a\n@%b";
-    QTest::newRow("last line of the document") << "a\n«%b»" << "a\n«b»";
+    QTest::newRow("blanks then percent") << "«  %x»"
+                                         << "«  x»";
+    QTest::newRow("percent then blanks") << "«%  x»"
+                                         << "«  x»";
+    QTest::newRow("percent after text stays") << "«x % y»"
+                                              << "«x % y»";
+    QTest::newRow("only the first percent goes") << "«%%x»"
+                                                 << "«%x»";
+    QTest::newRow("some lines without percent") << "«%a\nb\n%c»"
+                                                << "«a\nb\nc»";
+    QTest::newRow("selection starting after the percent") << "%«abc\n%def»"
+                                                          << "«abc\ndef»";
+    QTest::newRow("selection ending at a line start leaves it") << "«%a\n»%b"
+                                                                << "«a\n»%b";
+    QTest::newRow("caret at column 0 does nothing") << "a\n@%b"
+                                                    << "a\n@%b";
+    QTest::newRow("last line of the document") << "a\n«%b»"
+                                               << "a\n«b»";
 }
 
 void TestEditingCommands::uncomment()
@@ -104,11 +120,16 @@ void TestEditingCommands::toggleComment_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("none commented: comment") << "«a\nb\nc»" << "%a\n%b\n%c";
-    QTest::newRow("middle commented: uncomment only") << "«a\n%b\nc»" << "a\nb\nc";
-    QTest::newRow("first commented after blanks") << "«  %a\nb»" << "  a\nb";
-    QTest::newRow("whole lines taken") << "%a«b\nc»d" << "ab\ncd";
-    QTest::newRow("last line") << "x\n@y" << "x\n%y";
+    QTest::newRow("none commented: comment") << "«a\nb\nc»"
+                                             << "%a\n%b\n%c";
+    QTest::newRow("middle commented: uncomment only") << "«a\n%b\nc»"
+                                                      << "a\nb\nc";
+    QTest::newRow("first commented after blanks") << "«  %a\nb»"
+                                                  << "  a\nb";
+    QTest::newRow("whole lines taken") << "%a«b\nc»d"
+                                       << "ab\ncd";
+    QTest::newRow("last line") << "x\n@y"
+                               << "x\n%y";
 }
 
 void TestEditingCommands::toggleComment()
@@ -124,11 +145,16 @@ void TestEditingCommands::commandIsOneUndoStep_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("text");
-    QTest::newRow("comment") << "comment" << "«a\nb\nc»";
-    QTest::newRow("uncomment") << "uncomment" << "«%a\n%b\n%c»";
-    QTest::newRow("toggle") << "toggle" << "«%a\nb\n%c»";
-    QTest::newRow("indent") << "indent" << "«a\nb\nc»";
-    QTest::newRow("unindent") << "unindent" << "«    a\n\tb\n  c»";
+    QTest::newRow("comment") << "comment"
+                             << "«a\nb\nc»";
+    QTest::newRow("uncomment") << "uncomment"
+                               << "«%a\n%b\n%c»";
+    QTest::newRow("toggle") << "toggle"
+                            << "«%a\nb\n%c»";
+    QTest::newRow("indent") << "indent"
+                            << "«a\nb\nc»";
+    QTest::newRow("unindent") << "unindent"
+                              << "«    a\n\tb\n  c»";
 }
 
 void TestEditingCommands::commandIsOneUndoStep()
@@ -245,9 +271,12 @@ void TestEditingCommands::newLineIndentation_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("spaces and tab") << " \t abc@" << " \t abc\n \t @";
-    QTest::newRow("no indentation") << "abc@" << "abc\n@";
-    QTest::newRow("blank line") << "   @" << "   \n   @";
+    QTest::newRow("spaces and tab") << " \t abc@"
+                                    << " \t abc\n \t @";
+    QTest::newRow("no indentation") << "abc@"
+                                    << "abc\n@";
+    QTest::newRow("blank line") << "   @"
+                                << "   \n   @";
 }
 
 void TestEditingCommands::newLineIndentation()

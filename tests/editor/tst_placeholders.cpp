@@ -136,21 +136,21 @@ void TestPlaceholders::caretGuard_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("caret in the middle of a marker")
-        << "ab \\verb#{{ti@tle}}# c" << "ab «" + Title + "» c";
-    QTest::newRow("caret right after the marker")
-        << "ab " + Title + "@ c" << "ab «" + Title + "» c";
+    QTest::newRow("caret in the middle of a marker") << "ab \\verb#{{ti@tle}}# c"
+                                                     << "ab «" + Title + "» c";
+    QTest::newRow("caret right after the marker") << "ab " + Title + "@ c"
+                                                  << "ab «" + Title + "» c";
     QTest::newRow("caret right before a marker") << "ab @" + Title << "ab «" + Title + "»";
     QTest::newRow("caret one further away stays") << "ab@ " + Title << "ab@ " + Title;
     QTest::newRow("line beginning with a marker, caret at column 0")
         << "x\n@" + Title << "x\n«" + Title + "»";
     QTest::newRow("start of the document") << "@" + Title << "«" + Title + "»";
-    QTest::newRow("selection into a marker widens to its end")
-        << "a«b \\verb#{{ti»tle}}# c" << "a«b " + Title + "» c";
-    QTest::newRow("backward selection keeps its direction")
-        << "a»b \\verb#{{ti«tle}}# c" << "a»b " + Title + "« c";
-    QTest::newRow("selection starting inside widens to the start")
-        << "\\verb#{{ti«tle}}# c» d" << "«" + Title + " c» d";
+    QTest::newRow("selection into a marker widens to its end") << "a«b \\verb#{{ti»tle}}# c"
+                                                               << "a«b " + Title + "» c";
+    QTest::newRow("backward selection keeps its direction") << "a»b \\verb#{{ti«tle}}# c"
+                                                            << "a»b " + Title + "« c";
+    QTest::newRow("selection starting inside widens to the start") << "\\verb#{{ti«tle}}# c» d"
+                                                                   << "«" + Title + " c» d";
     QTest::newRow("selection outside markers stays") << "«ab» " + Title << "«ab» " + Title;
 }
 
@@ -216,8 +216,8 @@ void TestPlaceholders::boxesAreDrawn()
     const QColor box = themeColor("argument", true);
     const QColor selectedBox = themeColor("argument:selected", true);
     const QRect first = boxRect(editor, 2, Title.length() - 1).adjusted(6, 3, -6, -3);
-    const QRect other = boxRect(editor, 2 + Title.length() + 3, second.length() - 1)
-                            .adjusted(6, 3, -6, -3);
+    const QRect other =
+        boxRect(editor, 2 + Title.length() + 3, second.length() - 1).adjusted(6, 3, -6, -3);
     QVERIFY(colourShare(image, first, box) > 0.3);
     QCOMPARE(colourShare(image, first, selectedBox), 0.0);
     QVERIFY(colourShare(image, other, box) > 0.3);

@@ -151,15 +151,13 @@ void TestSelectionLayers::bracketMatching_data()
     QTest::newRow("right after an opening parenthesis") << "x (@a) y" << Ranges{{2, 3}, {4, 5}};
     QTest::newRow("right before an opening parenthesis") << "x @(a) y" << Ranges{};
     QTest::newRow("right after a closing bracket") << "[a]@" << Ranges{{0, 1}, {2, 3}};
-    QTest::newRow("nested braces pick the partner")
-        << "{a{b}c}@" << Ranges{{0, 1}, {6, 7}};
+    QTest::newRow("nested braces pick the partner") << "{a{b}c}@" << Ranges{{0, 1}, {6, 7}};
     QTest::newRow("across blocks") << "{@\n1\n2\n3\n4\n}" << Ranges{{0, 1}, {10, 11}};
     QTest::newRow("across blocks backwards") << "{\n1\n2\n3\n4\n}@" << Ranges{{0, 1}, {10, 11}};
     QTest::newRow("left with right of another delimiter")
         << "\\left(@a\\right]" << Ranges{{0, 6}, {7, 14}};
     QTest::newRow("inside a long left") << "\\le@ft(a\\right)" << Ranges{{0, 6}, {7, 14}};
-    QTest::newRow("plain parenthesis never pairs with right")
-        << "(@a\\right)" << Ranges{};
+    QTest::newRow("plain parenthesis never pairs with right") << "(@a\\right)" << Ranges{};
     QTest::newRow("unclosed marks nothing") << "(@a" << Ranges{};
 }
 
@@ -194,18 +192,17 @@ void TestSelectionLayers::environmentTwin_data()
     QTest::addColumn<Span>("twin");
     const QString itemize = "\\begin{itemize}\n\\item x\n\\end{itemize}";
     QString begin = itemize;
-    begin.insert(begin.indexOf("itemize") + 7, QChar(0xBB)).insert(begin.indexOf("itemize"), QChar(0xAB));
+    begin.insert(begin.indexOf("itemize") + 7, QChar(0xBB))
+        .insert(begin.indexOf("itemize"), QChar(0xAB));
     QString end = itemize;
-    end.insert(end.lastIndexOf("itemize") + 7, QChar(0xBB)).insert(end.lastIndexOf("itemize"), QChar(0xAB));
-    QTest::newRow("name of the begin") << begin
-                                       << qMakePair(itemize.lastIndexOf("itemize"),
-                                                    itemize.lastIndexOf("itemize") + 7);
-    QTest::newRow("name of the end") << end
-                                     << qMakePair(itemize.indexOf("itemize"),
-                                                  itemize.indexOf("itemize") + 7);
+    end.insert(end.lastIndexOf("itemize") + 7, QChar(0xBB))
+        .insert(end.lastIndexOf("itemize"), QChar(0xAB));
+    QTest::newRow("name of the begin")
+        << begin << qMakePair(itemize.lastIndexOf("itemize"), itemize.lastIndexOf("itemize") + 7);
+    QTest::newRow("name of the end")
+        << end << qMakePair(itemize.indexOf("itemize"), itemize.indexOf("itemize") + 7);
     QTest::newRow("part of the name") << "\\begin{«item»ize}\n\\end{itemize}" << qMakePair(-1, -1);
-    QTest::newRow("other end name")
-        << "\\begin{«itemize»}\n\\end{enumerate}" << qMakePair(-1, -1);
+    QTest::newRow("other end name") << "\\begin{«itemize»}\n\\end{enumerate}" << qMakePair(-1, -1);
 }
 
 void TestSelectionLayers::environmentTwin()
@@ -223,9 +220,9 @@ void TestSelectionLayers::environmentTwin()
     QCOMPARE(qMakePair(cursor.selectionStart(), cursor.selectionEnd()), twin);
     bool shaded = false;
     for (const QTextEdit::ExtraSelection &selection : editor->getExtraSelections(1)) {
-        if (selection.cursor.selectionStart() == twin.first
-            && selection.format.background().color() == QColor("#DDDDDD")
-            && selection.format.foreground().color() == QColor("#333333"))
+        if (selection.cursor.selectionStart() == twin.first &&
+            selection.format.background().color() == QColor("#DDDDDD") &&
+            selection.format.foreground().color() == QColor("#333333"))
             shaded = true;
     }
     QVERIFY(shaded);

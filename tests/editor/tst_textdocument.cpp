@@ -9,7 +9,12 @@
 
 namespace {
 
-enum class Marker { None, Changed, Saved };
+enum class Marker
+{
+    None,
+    Changed,
+    Saved
+};
 
 Marker markerOf(const TextDocument &document, int blockNumber)
 {
@@ -27,6 +32,17 @@ QString markers(const TextDocument &document)
         text += marker == Marker::None ? '.' : marker == Marker::Changed ? 'R' : 'G';
     }
     return text;
+}
+
+// Installs the layout on the document with the given wrapping.
+TextDocumentLayout *installLayout(TextDocument &document, QTextOption::WrapMode wrapMode)
+{
+    auto *layout = new TextDocumentLayout(&document);
+    document.setDocumentLayout(layout);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(wrapMode);
+    document.setDefaultTextOption(option);
+    return layout;
 }
 
 void typeAt(TextDocument &document, int blockNumber, const QString &text)
@@ -56,15 +72,24 @@ void TestTextDocument::changeMarkers_data()
     QTest::addColumn<QString>("expected");
     // Steps: a digit types into that block (0-based), "s" saves, "u" marks lines 1 and 5
     // uncommitted.
-    QTest::newRow("fresh load") << "" << ".....";
-    QTest::newRow("typed in line 3") << "2" << "..R..";
-    QTest::newRow("typed and saved") << "2s" << "..G..";
-    QTest::newRow("saved twice keeps green") << "2ss" << "..G..";
-    QTest::newRow("green line edited again") << "2s2" << "..R..";
-    QTest::newRow("edit after save elsewhere") << "2s4" << "..G.R";
-    QTest::newRow("uncommitted lines") << "u" << "G...G";
-    QTest::newRow("uncommitted keeps unsaved edit red") << "0u" << "R...G";
-    QTest::newRow("uncommitted then saved") << "us" << "G...G";
+    QTest::newRow("fresh load") << ""
+                                << ".....";
+    QTest::newRow("typed in line 3") << "2"
+                                     << "..R..";
+    QTest::newRow("typed and saved") << "2s"
+                                     << "..G..";
+    QTest::newRow("saved twice keeps green") << "2ss"
+                                             << "..G..";
+    QTest::newRow("green line edited again") << "2s2"
+                                             << "..R..";
+    QTest::newRow("edit after save elsewhere") << "2s4"
+                                               << "..G.R";
+    QTest::newRow("uncommitted lines") << "u"
+                                       << "G...G";
+    QTest::newRow("uncommitted keeps unsaved edit red") << "0u"
+                                                        << "R...G";
+    QTest::newRow("uncommitted then saved") << "us"
+                                            << "G...G";
 }
 
 void TestTextDocument::changeMarkers()
@@ -98,11 +123,7 @@ void TestTextDocument::layoutHangingIndent()
 {
     QFETCH(QString, leading);
     TextDocument document;
-    auto *layout = new TextDocumentLayout(&document);
-    document.setDocumentLayout(layout);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document.setDefaultTextOption(option);
+    TextDocumentLayout *layout = installLayout(document, QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextWidth(200);
     document.setPlainText(leading + "\\item " + QString("word ").repeated(40));
 
@@ -126,11 +147,7 @@ void TestTextDocument::layoutHangingIndent()
 void TestTextDocument::layoutBeforeFirstResize()
 {
     TextDocument document;
-    auto *layout = new TextDocumentLayout(&document);
-    document.setDocumentLayout(layout);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document.setDefaultTextOption(option);
+    TextDocumentLayout *layout = installLayout(document, QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setPlainText(QString("word ").repeated(100));
     const QTextBlock block = document.firstBlock();
     layout->blockBoundingRect(block);
@@ -144,11 +161,7 @@ void TestTextDocument::layoutBeforeFirstResize()
 void TestTextDocument::layoutWithoutWrapping()
 {
     TextDocument document;
-    auto *layout = new TextDocumentLayout(&document);
-    document.setDocumentLayout(layout);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::NoWrap);
-    document.setDefaultTextOption(option);
+    TextDocumentLayout *layout = installLayout(document, QTextOption::NoWrap);
     document.setPlainText("    " + QString("word ").repeated(100));
     const QTextBlock block = document.firstBlock();
     const QRectF rect = layout->blockBoundingRect(block);
@@ -159,11 +172,7 @@ void TestTextDocument::layoutWithoutWrapping()
 void TestTextDocument::layoutReportsWiderDocument()
 {
     TextDocument document;
-    auto *layout = new TextDocumentLayout(&document);
-    document.setDocumentLayout(layout);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::NoWrap);
-    document.setDefaultTextOption(option);
+    TextDocumentLayout *layout = installLayout(document, QTextOption::NoWrap);
     document.setPlainText("short");
     layout->blockBoundingRect(document.firstBlock());
     QSignalSpy spy(layout, &QAbstractTextDocumentLayout::documentSizeChanged);

@@ -65,12 +65,10 @@ void TestTextStruct::sectionList_data()
     QTest::newRow("article") << Article << QStringList{"HEAD", "Document", "  A", "    B"};
     QTest::newRow("section inside a comment")
         << "% \\section{Old}\n\\section{New}" << QStringList{"HEAD", "  Old", "  New"};
-    QTest::newRow("deeper before shallower")
-        << "\\subsubsection{x}\n\\section{y}\n\\subsection{z}"
-        << QStringList{"HEAD", "  x", "  y", "    z"};
+    QTest::newRow("deeper before shallower") << "\\subsubsection{x}\n\\section{y}\n\\subsection{z}"
+                                             << QStringList{"HEAD", "  x", "  y", "    z"};
     QTest::newRow("chapter holds sections")
-        << "\\chapter{C}\n\\section{S}\n\\chapter{D}"
-        << QStringList{"HEAD", "  C", "    S", "  D"};
+        << "\\chapter{C}\n\\section{S}\n\\chapter{D}" << QStringList{"HEAD", "  C", "    S", "  D"};
     QTest::newRow("only the first command of a line outside environments")
         << "\\section{a}\\section{b}" << QStringList{"HEAD", "  a"};
 }
@@ -88,16 +86,19 @@ void TestTextStruct::currentSection_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("start of an empty document") << "@" << "";
+    QTest::newRow("start of an empty document") << "@"
+                                                << "";
     QTest::newRow("preamble") << "\\documentclass{ar@ticle}\n\\begin{document}\n\\end{document}"
                               << "HEAD";
-    QTest::newRow("on the backslash of a section")
-        << "intro\n@\\section{A}\ntext" << "A";
-    QTest::newRow("end of the line before a section")
-        << "\\section{Z}\nintro@\n\\section{A}\ntext" << "Z";
-    QTest::newRow("inside a subsection") << "\\section{A}\n\\subsection{B}\nte@xt" << "B";
+    QTest::newRow("on the backslash of a section") << "intro\n@\\section{A}\ntext"
+                                                   << "A";
+    QTest::newRow("end of the line before a section") << "\\section{Z}\nintro@\n\\section{A}\ntext"
+                                                      << "Z";
+    QTest::newRow("inside a subsection") << "\\section{A}\n\\subsection{B}\nte@xt"
+                                         << "B";
     QTest::newRow("after a subsection, in the next section")
-        << "\\section{A}\n\\subsection{B}\n\\section{C}\nte@xt" << "C";
+        << "\\section{A}\n\\subsection{B}\n\\section{C}\nte@xt"
+        << "C";
 }
 
 void TestTextStruct::currentSection()
@@ -114,26 +115,28 @@ void TestTextStruct::environments_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("environment");
     QTest::addColumn<QStringList>("path");
-    QTest::newRow("outside every environment") << "te@xt" << "" << QStringList{""};
-    QTest::newRow("inside a closed environment")
-        << "\\begin{itemize}\n\\item @x\n\\end{itemize}" << "itemize"
-        << QStringList{"", "itemize"};
+    QTest::newRow("outside every environment") << "te@xt"
+                                               << "" << QStringList{""};
+    QTest::newRow("inside a closed environment") << "\\begin{itemize}\n\\item @x\n\\end{itemize}"
+                                                 << "itemize" << QStringList{"", "itemize"};
     QTest::newRow("nested environments")
         << "\\begin{document}\n\\begin{itemize}\n\\item @x\n\\end{itemize}\n\\end{document}"
         << "itemize" << QStringList{"", "document", "itemize"};
     QTest::newRow("unclosed itemize closed by the outer end")
-        << "\\begin{document}\n\\begin{itemize}\n\\item @x\n\\end{document}" << "itemize"
-        << QStringList{"", "document", "itemize"};
+        << "\\begin{document}\n\\begin{itemize}\n\\item @x\n\\end{document}"
+        << "itemize" << QStringList{"", "document", "itemize"};
     QTest::newRow("never closed names the enclosing environment")
-        << "\\begin{document}\n\\end{document}\n\\begin{itemize}\n\\item @x" << ""
-        << QStringList{""};
+        << "\\begin{document}\n\\end{document}\n\\begin{itemize}\n\\item @x"
+        << "" << QStringList{""};
     QTest::newRow("never closed inside a closed one")
-        << "\\begin{center}\n\\begin{itemize}\n@x\n\\end{center}" << "itemize"
-        << QStringList{"", "center", "itemize"};
+        << "\\begin{center}\n\\begin{itemize}\n@x\n\\end{center}"
+        << "itemize" << QStringList{"", "center", "itemize"};
     QTest::newRow("stray end is ignored with the rest of its line")
-        << "\\end{x}\\begin{a}\n\\begin{b}\nt@ext\n\\end{b}" << "b" << QStringList{"", "b"};
+        << "\\end{x}\\begin{a}\n\\begin{b}\nt@ext\n\\end{b}"
+        << "b" << QStringList{"", "b"};
     QTest::newRow("second begin on a line outside environments is passed over")
-        << "\\begin{a}\\end{a}\\begin{b}\nt@ext\n\\end{b}" << "" << QStringList{""};
+        << "\\begin{a}\\end{a}\\begin{b}\nt@ext\n\\end{b}"
+        << "" << QStringList{""};
 }
 
 void TestTextStruct::environments()
@@ -186,7 +189,8 @@ void TestTextStruct::nodePositions()
     QCOMPARE(b->level, 4);
     QCOMPARE(b->startPosition, Article.indexOf("\\subsection") - 1);
 
-    const TextStructNode *environment = fixture.editor.textStruct()->environmentRoot().children.value(0);
+    const TextStructNode *environment =
+        fixture.editor.textStruct()->environmentRoot().children.value(0);
     QVERIFY(environment);
     QCOMPARE(environment->name, QString("document"));
     QCOMPARE(environment->level, 1);

@@ -45,10 +45,7 @@ struct GutterFixture : EditorFixture
         return qMakePair(top + 3, top + int(geometry.height()) - 1);
     }
 
-    int digitWidth() const
-    {
-        return QFontMetrics(themeFormatFont()).horizontalAdvance('0');
-    }
+    int digitWidth() const { return QFontMetrics(themeFormatFont()).horizontalAdvance('0'); }
 
     static QFont themeFormatFont()
     {
@@ -188,7 +185,8 @@ void TestWidgetLineNumber::changeMarkersDisabled()
     // The numbers are still drawn.
     const QColor background = image.pixel(1, 1);
     const QPair<int, int> rows = _fixture->rowsOf(2);
-    QVERIFY(countColour(image, 0, x - 2, rows, background) < (x - 1) * (rows.second - rows.first + 1));
+    QVERIFY(countColour(image, 0, x - 2, rows, background) <
+            (x - 1) * (rows.second - rows.first + 1));
 }
 
 void TestWidgetLineNumber::currentAndHighlightedLineNumber()
@@ -252,8 +250,7 @@ void TestWidgetLineNumber::foldEnvironmentByClicks()
 void TestWidgetLineNumber::noFoldMarker_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("document environment")
-        << "\\begin{document}\nx@\n\\end{document}";
+    QTest::newRow("document environment") << "\\begin{document}\nx@\n\\end{document}";
     QTest::newRow("no environment") << "a\nb@\nc";
     QTest::newRow("environment on the first line") << "\\begin{center}\nx@\n\\end{center}";
 }

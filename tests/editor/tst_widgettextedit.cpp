@@ -1,9 +1,12 @@
 #include "editorfixture.h"
 
 #include <document/file.h>
+#include <editor/completionengine.h>
 #include <editor/highlightercontext.h>
 #include <editor/spellchecker.h>
 #include <editor/textstruct.h>
+#include <editor/widgettooltip.h>
+#include <macros/macro.h>
 
 #include <QAction>
 #include <QImage>
@@ -21,7 +24,8 @@ class SpellingEditor : public WidgetTextEdit
 public:
     SpellingEditor()
         : WidgetTextEdit(nullptr)
-    {}
+    {
+    }
     using WidgetTextEdit::addSpellingEntries;
     using WidgetTextEdit::addWordToDictionary;
 };
@@ -38,6 +42,38 @@ public:
 };
 
 const QString Dictionaries = "/usr/share/hunspell/";
+
+// A shown editor whose highlighter marks the words that the en_US dictionary rejects.
+struct SpellingFixture
+{
+    SpellingFixture()
+        : checker(Dictionaries + "en_US.aff", Dictionaries + "en_US.dic")
+        , highlighter(&context, editor.document())
+    {
+        context._file = editor.getCurrentFile();
+        context._checker = &checker;
+        editor.resize(400, 200);
+        editor.show();
+    }
+
+    void setText(const QString &text)
+    {
+        editor.setText(text);
+        highlighter.rehighlight();
+    }
+
+    QPoint pointAt(int position)
+    {
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(position);
+        return editor.cursorRect(cursor).center();
+    }
+
+    SpellChecker checker;
+    SpellingEditor editor;
+    SpellingContext context;
+    SyntaxHighlighter highlighter;
+};
 
 } // namespace
 
@@ -59,6 +95,7 @@ private slots:
     void themeStyleSheet();
     void adjustScrollbar();
     void resizeSetsLayoutWidth();
+    void wrappedLinesHangInTheEditor();
     void pdfSyncHelpers();
     void wordLeftOfCursor_data();
     void wordLeftOfCursor();
@@ -71,6 +108,9 @@ private slots:
     void insertPlainTextAtExtraCursor();
     void setFocusWithKeyEvent();
     void contextMenuHoldsStandardAndMacroEntries();
+    void completionPopupFollowsTheCursor();
+    void applyMacro_data();
+    void applyMacro();
 
 private:
     std::unique_ptr<EditorFixture> _fixture;
@@ -129,13 +169,18 @@ void TestWidgetTextEdit::goToLine_data()
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("expected");
     const QString text = "one\ntwo words\nthree words words\nfour";
-    QTest::newRow("line 3") << 3 << "" << "one\ntwo words\n@three words words\nfour";
-    QTest::newRow("line 0") << 0 << "" << "@" + text;
-    QTest::newRow("past the end") << 9 << "" << "@" + text;
-    QTest::newRow("selects the first occurrence")
-        << 3 << "words" << "one\ntwo words\nthree «words» words\nfour";
-    QTest::newRow("text not in the line") << 3 << "four" << "one\ntwo words\n@three words words\nfour";
-    QTest::newRow("letter case matters") << 2 << "Words" << "one\n@two words\nthree words words\nfour";
+    QTest::newRow("line 3") << 3 << ""
+                            << "one\ntwo words\n@three words words\nfour";
+    QTest::newRow("line 0") << 0 << ""
+                            << "@" + text;
+    QTest::newRow("past the end") << 9 << ""
+                                  << "@" + text;
+    QTest::newRow("selects the first occurrence") << 3 << "words"
+                                                  << "one\ntwo words\nthree «words» words\nfour";
+    QTest::newRow("text not in the line") << 3 << "four"
+                                          << "one\ntwo words\n@three words words\nfour";
+    QTest::newRow("letter case matters") << 2 << "Words"
+                                         << "one\n@two words\nthree words words\nfour";
 }
 
 void TestWidgetTextEdit::goToLine()
@@ -246,6 +291,35 @@ void TestWidgetTextEdit::resizeSetsLayoutWidth()
     QCOMPARE(block.layout()->lineAt(0).width(), editor->viewport()->width() - 2 * margin);
 }
 
+void TestWidgetTextEdit::wrappedLinesHangInTheEditor()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    editor->resize(250, 300);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << "    \\item " + QString("word ").repeated(20);
+    _fixture->setText(lines.join('\n'));
+    // Lay out through the editor's own paths: painting, scrolling to the end and typing.
+    editor->viewport()->repaint();
+    editor->moveCursor(QTextCursor::End);
+    editor->ensureCursorVisible();
+    editor->textCursor().insertText("x");
+    editor->viewport()->repaint();
+    const qreal margin = editor->document()->documentMargin();
+    for (QTextBlock block = editor->document()->firstBlock(); block.isValid();
+         block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (layout->lineCount() < 2)
+            continue;
+        const qreal indent = TextDocumentLayout::hangingIndent(block);
+        QVERIFY(indent > 0);
+        QCOMPARE(layout->lineAt(1).x(), margin + indent);
+    }
+    QVERIFY(editor->document()->lastBlock().layout()->lineCount() > 1);
+}
+
 void TestWidgetTextEdit::pdfSyncHelpers()
 {
     WidgetTextEdit *editor = _fixture->editor.get();
@@ -275,12 +349,18 @@ void TestWidgetTextEdit::wordLeftOfCursor_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain word") << "a sect@" << "sect";
-    QTest::newRow("accents and signs") << "x été-bon_1*@" << "été-bon_1*";
-    QTest::newRow("after a space") << "word @" << "";
-    QTest::newRow("command name") << "\\sect@" << "";
-    QTest::newRow("selection") << "«two\nlines»" << QString("two") + QChar(QChar::ParagraphSeparator) + "lines";
-    QTest::newRow("start of line") << "a\n@b" << "";
+    QTest::newRow("plain word") << "a sect@"
+                                << "sect";
+    QTest::newRow("accents and signs") << "x été-bon_1*@"
+                                       << "été-bon_1*";
+    QTest::newRow("after a space") << "word @"
+                                   << "";
+    QTest::newRow("command name") << "\\sect@"
+                                  << "";
+    QTest::newRow("selection") << "«two\nlines»"
+                               << QString("two") + QChar(QChar::ParagraphSeparator) + "lines";
+    QTest::newRow("start of line") << "a\n@b"
+                                   << "";
 }
 
 void TestWidgetTextEdit::wordLeftOfCursor()
@@ -313,22 +393,14 @@ void TestWidgetTextEdit::charAtCursor()
 
 void TestWidgetTextEdit::spellingEntries()
 {
-    SpellChecker checker(Dictionaries + "en_US.aff", Dictionaries + "en_US.dic");
+    SpellingFixture fixture;
+    SpellingEditor &editor = fixture.editor;
+    SpellChecker &checker = fixture.checker;
     QVERIFY(checker.isValid());
-    SpellingEditor editor;
-    SpellingContext context;
-    context._file = editor.getCurrentFile();
-    context._checker = &checker;
-    SyntaxHighlighter highlighter(&context, editor.document());
-    editor.resize(400, 200);
-    editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    editor.setText("This is a wrod here");
-    highlighter.rehighlight();
+    fixture.setText("This is a wrod here");
 
-    QTextCursor inside(editor.document());
-    inside.setPosition(11);
-    const QPoint point = editor.cursorRect(inside).center();
+    const QPoint point = fixture.pointAt(11);
     QMenu menu;
     QVERIFY(editor.addSpellingEntries(&menu, point, &checker, checker.encoding()));
     QCOMPARE(editor.textCursor().selectedText(), QString("wrod"));
@@ -349,7 +421,7 @@ void TestWidgetTextEdit::spellingEntries()
 
     // A correctly spelled word gets no entries.
     QMenu other;
-    highlighter.rehighlight();
+    fixture.highlighter.rehighlight();
     QVERIFY(!editor.addSpellingEntries(&other, point, &checker, checker.encoding()));
     QVERIFY(other.actions().isEmpty());
     QVERIFY(!editor.addSpellingEntries(&other, point, nullptr, QString()));
@@ -357,27 +429,17 @@ void TestWidgetTextEdit::spellingEntries()
 
 void TestWidgetTextEdit::spellingWithoutSuggestionOrCodec()
 {
-    SpellChecker checker(Dictionaries + "en_US.aff", Dictionaries + "en_US.dic");
-    SpellingEditor editor;
-    SpellingContext context;
-    context._file = editor.getCurrentFile();
-    context._checker = &checker;
-    SyntaxHighlighter highlighter(&context, editor.document());
-    editor.resize(400, 200);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    editor.setText("wrod qzxqzxqzxkj");
-    highlighter.rehighlight();
+    SpellingFixture fixture;
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.editor));
+    fixture.setText("wrod qzxqzxqzxkj");
+    SpellChecker &checker = fixture.checker;
     QVERIFY(checker.suggest("qzxqzxqzxkj").isEmpty());
 
-    QTextCursor cursor(editor.document());
-    cursor.setPosition(8);
     QMenu menu;
-    QVERIFY(!editor.addSpellingEntries(&menu, editor.cursorRect(cursor).center(), &checker,
-                                       checker.encoding()));
-    cursor.setPosition(2);
-    QVERIFY(!editor.addSpellingEntries(&menu, editor.cursorRect(cursor).center(), &checker,
-                                       "no-such-encoding"));
+    QVERIFY(!fixture.editor.addSpellingEntries(&menu, fixture.pointAt(8), &checker,
+                                               checker.encoding()));
+    QVERIFY(!fixture.editor.addSpellingEntries(&menu, fixture.pointAt(2), &checker,
+                                               "no-such-encoding"));
     QVERIFY(menu.actions().isEmpty());
 }
 
@@ -467,6 +529,64 @@ void TestWidgetTextEdit::contextMenuHoldsStandardAndMacroEntries()
     QVERIFY(texts.filter("Copy").size() + texts.filter("Copier").size() > 0);
     QVERIFY(texts.filter("macros").size() > 0);
     QVERIFY(texts.filter("dictionnaire").isEmpty());
+}
+
+void TestWidgetTextEdit::completionPopupFollowsTheCursor()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    editor->resize(400, 300);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    CompletionEngine *popup = editor->completionEngine();
+    QVERIFY(popup);
+    QCOMPARE(popup->parent(), editor);
+    popup->loadWordList(VELLUMORA_TEST_DATA "/editor/words.cwl");
+    _fixture->setText("text \\sec@");
+    editor->matchCommand();
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->count() > 0);
+    QCOMPARE(popup->currentWord(), QString("\\sec"));
+    // Placed under the cursor's line.
+    QVERIFY(popup->y() >= editor->cursorRect().bottom());
+    editor->moveCursor(QTextCursor::Left);
+    QVERIFY(!popup->isVisible());
+
+    _fixture->setText("text sec@");
+    editor->matchCommand();
+    QVERIFY(!popup->isVisible());
+}
+
+void TestWidgetTextEdit::applyMacro_data()
+{
+    QTest::addColumn<QString>("leftWord");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no match") << "other" << false << false << "a sect@";
+    QTest::newRow("no match, forced") << "other" << true << true << "a sectXY";
+    QTest::newRow("without group: after the word") << ".*" << false << true << "a sectXY";
+    QTest::newRow("with group: replaces the word")
+        << "(sec|sect|section)" << false << true << "a XY";
+}
+
+void TestWidgetTextEdit::applyMacro()
+{
+    QFETCH(QString, leftWord);
+    QFETCH(bool, force);
+    QFETCH(bool, applied);
+    QFETCH(QString, expected);
+    _fixture->setText("a sect@");
+    Macro macro;
+    macro.leftWord = leftWord;
+    macro.content = "XY";
+    QCOMPARE(_fixture->editor->applyMacro(macro, force), applied);
+    QCOMPARE(_fixture->editor->toPlainText(), QString(expected).remove('@'));
+    QCOMPARE(_fixture->editor->isScriptRunning(), applied);
+    // One undo step takes the expansion back.
+    if (applied) {
+        _fixture->editor->undo();
+        QCOMPARE(_fixture->editor->toPlainText(), QString("a sect"));
+    }
 }
 
 QTEST_MAIN(TestWidgetTextEdit)

@@ -140,9 +140,10 @@ void TestMacroTriggers::simpleDocumentInNewDocument()
     QCOMPARE(FileManager::Instance.widgetFiles().size(), 2);
     WidgetTextEdit *created = FileManager::Instance.currentWidgetFile()->widgetTextEdit();
     QVERIFY(created != first);
-    QVERIFY(created->toPlainText().contains("\\documentclass{" + fieldMarker("Type") +
-                                            "}\n\n"
-                                            "\\begin{document}\n"));
+    QCOMPARE(created->toPlainText(),
+             "\n\\documentclass{" + fieldMarker("Type") + "}\n\n\\begin{document}\n\n\\title{" +
+                 fieldMarker("Title") + "}\n\\author{" + fieldMarker("Author") +
+                 "}\n\\maketitle\n\n\\end{document}\n");
     // The script puts the caret inside the document class placeholder, which the editor then
     // selects whole.
     QTRY_COMPARE(created->textCursor().selectedText(), fieldMarker("Type"));

@@ -19,6 +19,14 @@
 
 #include <cstdlib>
 
+static QStringList debugLines;
+
+static void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugLines << message;
+}
+
 static const char RestartMarker[] = "VELLUMORA_TEST_RESTART_MARKER";
 static const char RestartChild[] = "VELLUMORA_TEST_RESTART_CHILD";
 
@@ -91,6 +99,7 @@ private:
     std::unique_ptr<WebServiceFixture> _service;
     OpenedUrls _opened;
     QByteArray _tmpdir;
+    QtMessageHandler _previousHandler = nullptr;
 };
 
 static const QString AddressUrl = QStringLiteral("https://service.test/links/latex/win");
@@ -110,10 +119,13 @@ void TestDialogTexDownloadAssistant::init()
     QSettings().setValue(QStringLiteral("webService/baseAddress"),
                          QStringLiteral("https://service.test"));
     _opened.urls.clear();
+    debugLines.clear();
+    _previousHandler = qInstallMessageHandler(collectDebug);
 }
 
 void TestDialogTexDownloadAssistant::cleanup()
 {
+    qInstallMessageHandler(_previousHandler);
     _service.reset();
     qputenv("TMPDIR", _tmpdir);
 }
@@ -159,13 +171,17 @@ void TestDialogTexDownloadAssistant::okEnabledByAChoice()
 void TestDialogTexDownloadAssistant::closingChoices_data()
 {
     QTest::addColumn<QString>("choice");
-    QTest::newRow("ignore") << "radioButton_ignore";
-    QTest::newRow("set path later") << "radioButton_setPath";
+    QTest::addColumn<QString>("line");
+    QTest::newRow("ignore") << "radioButton_ignore"
+                            << "ignore ";
+    QTest::newRow("set path later") << "radioButton_setPath"
+                                    << "set path ";
 }
 
 void TestDialogTexDownloadAssistant::closingChoices()
 {
     QFETCH(QString, choice);
+    QFETCH(QString, line);
     DialogTexDownloadAssistant dialog;
     dialog.show();
     dialog.findChild<QRadioButton *>(choice)->click();
@@ -176,6 +192,7 @@ void TestDialogTexDownloadAssistant::closingChoices()
     QVERIFY(!dialog.isVisible());
     QVERIFY(dialog.installerFileName().isEmpty());
     QCOMPARE(_service->requests(), QStringList());
+    QCOMPARE(debugLines, QStringList(line));
 }
 
 void TestDialogTexDownloadAssistant::installerAddress_data()
@@ -242,6 +259,9 @@ void TestDialogTexDownloadAssistant::downloadStartsCheckedInstaller()
     QVERIFY(dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->isHidden());
     QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("label_filename"))->text().isEmpty());
     QVERIFY(dialog.isVisible());
+    QCOMPARE(debugLines, QStringList({QStringLiteral("URL ") + InstallerUrl,
+                                      QStringLiteral("file downloaded"),
+                                      QStringLiteral("start ") + path}));
 }
 
 void TestDialogTexDownloadAssistant::platformCheckRefusesInstaller()
@@ -278,6 +298,10 @@ void TestDialogTexDownloadAssistant::redirectsShowTargetName()
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label_filename"))->text(),
              QStringLiteral("Téléchargement de \"tex setup.exe\""));
     QCOMPARE(QFileInfo(dialog.installerFileName()).size(), qint64(30000));
+    QCOMPARE(debugLines.mid(0, 2), QStringList({QStringLiteral("redirect to ") + mirrorAddress,
+                                                QStringLiteral("URL ") + InstallerUrl}));
+    QCOMPARE(debugLines.at(2),
+             QStringLiteral("redirect to https://download.test/files/tex setup.exe"));
 }
 
 void TestDialogTexDownloadAssistant::redirectLimits_data()
@@ -324,16 +348,21 @@ void TestDialogTexDownloadAssistant::redirectLimits()
 void TestDialogTexDownloadAssistant::refusedAnswers_data()
 {
     QTest::addColumn<QByteArray>("answer");
-    QTest::newRow("trailing line break") << QByteArray(InstallerUrl.toLatin1() + "\n");
-    QTest::newRow("plain http address") << QByteArray("http://download.test/latex/installer.exe");
-    QTest::newRow("overlong answer") << QByteArray(
-        "https://download.test/" + QByteArray(DialogTexDownloadAssistant::MaxAddressLength, 'a'));
-    QTest::newRow("empty answer") << QByteArray();
+    QTest::addColumn<bool>("notAnUrl");
+    QTest::newRow("trailing line break") << QByteArray(InstallerUrl.toLatin1() + "\n") << true;
+    QTest::newRow("plain http address")
+        << QByteArray("http://download.test/latex/installer.exe") << false;
+    QTest::newRow("overlong answer")
+        << QByteArray("https://download.test/" +
+                      QByteArray(DialogTexDownloadAssistant::MaxAddressLength, 'a'))
+        << false;
+    QTest::newRow("empty answer") << QByteArray() << true;
 }
 
 void TestDialogTexDownloadAssistant::refusedAnswers()
 {
     QFETCH(QByteArray, answer);
+    QFETCH(bool, notAnUrl);
     _service->answer(AddressUrl, answer);
     DialogTexDownloadAssistant dialog;
     startTrustedDownload(dialog);
@@ -341,6 +370,11 @@ void TestDialogTexDownloadAssistant::refusedAnswers()
     QTest::qWait(200);
     QCOMPARE(_service->requests(), QStringList(AddressUrl));
     QCOMPARE(page(dialog), 1);
+    if (notAnUrl) {
+        const QString text = QString::fromLatin1(answer);
+        QCOMPARE(debugLines, QStringList({QStringLiteral("URL ") + text,
+                                          text + QStringLiteral(" is not an URL")}));
+    }
 }
 
 void TestDialogTexDownloadAssistant::failedReplies_data()
@@ -348,8 +382,9 @@ void TestDialogTexDownloadAssistant::failedReplies_data()
     QTest::addColumn<int>("addressStatus");
     QTest::addColumn<int>("installerStatus");
     QTest::addColumn<int>("expectedRequests");
-    QTest::newRow("address not found") << 404 << 200 << 1;
-    QTest::newRow("installer server error") << 200 << 500 << 2;
+    QTest::addColumn<QString>("errorLine");
+    QTest::newRow("address not found") << 404 << 200 << 1 << "Error 203";
+    QTest::newRow("installer server error") << 200 << 500 << 2 << "Error 401";
 }
 
 void TestDialogTexDownloadAssistant::failedReplies()
@@ -357,6 +392,7 @@ void TestDialogTexDownloadAssistant::failedReplies()
     QFETCH(int, addressStatus);
     QFETCH(int, installerStatus);
     QFETCH(int, expectedRequests);
+    QFETCH(QString, errorLine);
     _service->answer(AddressUrl, InstallerUrl.toLatin1(), addressStatus);
     _service->answer(InstallerUrl, QByteArray(20000, 'e'), installerStatus);
     int checks = 0;
@@ -370,6 +406,7 @@ void TestDialogTexDownloadAssistant::failedReplies()
     QCOMPARE(checks, 0);
     QCOMPARE(page(dialog), 1);
     QCOMPARE(_opened.urls, QList<QUrl>());
+    QVERIFY2(debugLines.contains(errorLine), qPrintable(debugLines.join(QLatin1Char('|'))));
 }
 
 void TestDialogTexDownloadAssistant::progress_data()

@@ -251,6 +251,9 @@ void TestPdfLayout::spotlightLeavesRectangleClear()
     QVERIFY(covered(30, 300));   // one view height above the page's top
     QVERIFY(!covered(30, 200));  // above the band
     QVERIFY(!covered(30, 1700)); // below the page
+    // The band runs across the view's width plus one, from one view height above the page's top
+    // to one pixel below its bottom.
+    QCOMPARE(shape.boundingRect(), QRect(QPoint(20, 240), QPoint(521, 1641)));
     QCOMPARE(PdfLayout::bandBelow(1680, offset, QSize(500, 600)), QRect(20, 1680, 501, 600));
 }
 

@@ -48,6 +48,39 @@ static bool hasDarkPixels(const QImage &image, const QRect &area)
     return false;
 }
 
+// The offset that brings the middle of a line's SyncTeX box to the middle of a 300 px view.
+static int expectedOffset(const QString &folder, const QString &source, int line, int pageTop,
+                          const QString &stem = QStringLiteral("doc"))
+{
+    std::unique_ptr<SyncTexScanner> scanner = SyncTexScanner::open(folder + "/" + stem);
+    if (!scanner)
+        return 1;
+    const QVector<SyncTexScanner::Box> boxes =
+        scanner->displayQuery(scanner->recordedInputName(folder + "/" + source), line);
+    if (boxes.isEmpty())
+        return 1;
+    QRectF rect;
+    for (const SyncTexScanner::Box &box : boxes)
+        if (box.page == boxes.first().page)
+            rect = rect.isNull() ? box.rect : rect.united(box.rect);
+    return int(150 - pageTop - int(rect.y()) - int(rect.height()) / 2.0);
+}
+
+// The debug line of a load that finds no SyncTeX file.
+static void expectNoSyncFileMessage(const QString &syncFile)
+{
+    QTest::ignoreMessage(
+        QtDebugMsg,
+        qPrintable(QStringLiteral("Sync file does not exists :  \"%1\"").arg(syncFile)));
+}
+
+// The block that the editor's current or synced line mark covers, -1 without one.
+static int syncedBlock(const WidgetTextEdit &editor)
+{
+    const QList<QTextEdit::ExtraSelection> marks = editor.getExtraSelections(0);
+    return marks.isEmpty() ? -1 : marks.first().cursor.blockNumber();
+}
+
 class TestWidgetPdfDocument : public QObject
 {
     Q_OBJECT
@@ -57,18 +90,25 @@ private slots:
     void loadsPdfOfMasterFile_data();
     void loadsPdfOfMasterFile();
     void viewWithoutPdf();
+    void syncTexDebugTexts();
+    void reloadWithoutSyncTexKeepsScanner();
     void zoomTable_data();
     void zoomTable();
     void zoomRendersAgainAfterDelay();
     void wheelScrollsOrZooms();
+    void horizontalWheelScrollsSideways();
+    void pinchGestureZoomsAtMouse();
+    void sessionSettersNeitherClampNorRender();
     void dragMovesColumn();
     void followsInternalLink_data();
     void followsInternalLink();
     void linkCursorFollowsZoom();
+    void linkIntoAnotherFileIsNotKept();
     void highlightFades();
     void sourceLineJumpsToPage_data();
     void sourceLineJumpsToPage();
     void lineMapKeepsTargetAfterEdits();
+    void focusedSecondEditorGivesTheLine();
     void visibleCursorLineDoesNotMove();
     void controlClickMovesEditor_data();
     void controlClickMovesEditor();
@@ -87,6 +127,14 @@ void TestWidgetPdfDocument::initTestCase()
     QVERIFY(copyFixture(QStringLiteral("doc.tex"), _folder.path(), QStringLiteral("a.b.tex")));
     QVERIFY(compileFixture(_folder.path(), QStringLiteral("doc.tex")));
     QVERIFY(compileFixture(_folder.path(), QStringLiteral("a.b.tex")));
+    for (const QString &copy : {QStringLiteral("kept.tex"), QStringLiteral("broken.tex")}) {
+        QVERIFY(copyFixture(QStringLiteral("doc.tex"), _folder.path(), copy));
+        QVERIFY(compileFixture(_folder.path(), copy));
+    }
+    // SyncTeX data that the parser cannot read.
+    QFile broken(tex(QStringLiteral("broken.synctex.gz")));
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(broken.write("not SyncTeX data\n") > 0);
     PdfSynchronizer::Instance.start();
 }
 
@@ -143,6 +191,43 @@ void TestWidgetPdfDocument::viewWithoutPdf()
     WidgetPdfViewer lonely;
     lonely.widgetPdfDocument()->initDocument();
     QVERIFY(lonely.widgetPdfDocument()->pageImage(0).isNull());
+}
+
+void TestWidgetPdfDocument::syncTexDebugTexts()
+{
+    const QString missing = tex(QStringLiteral("a.b.synctex.gz")) + QStringLiteral(".moved");
+    QVERIFY(QFile::rename(tex(QStringLiteral("a.b.synctex.gz")), missing));
+    expectNoSyncFileMessage(tex(QStringLiteral("a.b.synctex.gz")));
+    {
+        Fixture withoutSyncTex(tex(QStringLiteral("a.b.tex")), QSize(400, 600));
+        QVERIFY(!withoutSyncTex.view->pageImage(0).isNull());
+    }
+    QVERIFY(QFile::rename(missing, tex(QStringLiteral("a.b.synctex.gz"))));
+
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable(QStringLiteral("scanner is NULL, cannot open %1 -> Maybe some "
+                                                   "special character that make it fails?")
+                                        .arg(tex(QStringLiteral("broken.synctex.gz")))));
+    Fixture unreadable(tex(QStringLiteral("broken.tex")), QSize(400, 300));
+    // The PDF is shown all the same; without a scanner a jump asks nothing.
+    QVERIFY(!unreadable.view->pageImage(0).isNull());
+    unreadable.view->jumpToPdfFromSource(13);
+    QTest::qWait(200);
+    QCOMPARE(unreadable.view->getOffset().y(), 0);
+}
+
+void TestWidgetPdfDocument::reloadWithoutSyncTexKeepsScanner()
+{
+    const int expected =
+        expectedOffset(_folder.path(), QStringLiteral("kept.tex"), 14, 840, QStringLiteral("kept"));
+    QVERIFY(expected <= 0);
+    Fixture fixture(tex(QStringLiteral("kept.tex")), QSize(400, 300));
+    QVERIFY(QFile::remove(tex(QStringLiteral("kept.synctex.gz"))));
+    expectNoSyncFileMessage(tex(QStringLiteral("kept.synctex.gz")));
+    fixture.view->updatePdf();
+    // The scanner of the former load still answers.
+    fixture.view->jumpToPdfFromSource(13);
+    QTRY_COMPARE(fixture.view->getOffset().y(), expected);
 }
 
 void TestWidgetPdfDocument::zoomTable_data()
@@ -225,6 +310,64 @@ void TestWidgetPdfDocument::wheelScrollsOrZooms()
     QCOMPARE(fixture.view->getZoom(), 1.1 * 0.9);
 }
 
+void TestWidgetPdfDocument::horizontalWheelScrollsSideways()
+{
+    // The 300 px page fills the 300 px view, so the column is not centred.
+    Fixture fixture(tex(QStringLiteral("doc.tex")), QSize(300, 600));
+    fixture.view->clampOffsets();
+    QCOMPARE(fixture.view->getOffset(), QPoint(0, 0));
+    sendWheel(fixture.view, QPoint(100, 100), QPoint(-20, 0), Qt::NoModifier);
+    QCOMPARE(fixture.view->getOffset(), QPoint(-20, 0));
+    // At most 30 px inside the right edge, at most 10 px away from the left edge.
+    sendWheel(fixture.view, QPoint(100, 100), QPoint(-120, 0), Qt::NoModifier);
+    QCOMPARE(fixture.view->getOffset(), QPoint(-30, 0));
+    sendWheel(fixture.view, QPoint(100, 100), QPoint(240, 0), Qt::NoModifier);
+    QCOMPARE(fixture.view->getOffset(), QPoint(10, 0));
+    QCOMPARE(fixture.scrollBar->value(), 0);
+    QCOMPARE(fixture.view->getZoom(), 1.0);
+}
+
+void TestWidgetPdfDocument::pinchGestureZoomsAtMouse()
+{
+    Fixture fixture(tex(QStringLiteral("doc.tex")), QSize(400, 600));
+    fixture.view->clampOffsets();
+    sendMove(fixture.view, QPoint(100, 100));
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, nullptr, QPointF(300, 300), QPointF(300, 300),
+                              QPointF(300, 300), 0.5, 0, 0);
+    QVERIFY(QApplication::sendEvent(fixture.view, &pinch));
+    QCOMPARE(fixture.view->getZoom(), 1.5);
+    // About the last mouse position, not the gesture's: x = 100 + round((30 - 100) x 1.5).
+    QCOMPARE(fixture.view->getOffset(), QPoint(-5, -50));
+    QCOMPARE(fixture.scrollBar->value(), 50);
+
+    // Other gestures are taken without effect.
+    QNativeGestureEvent rotate(Qt::RotateNativeGesture, nullptr, QPointF(300, 300),
+                               QPointF(300, 300), QPointF(300, 300), 0.5, 0, 0);
+    QVERIFY(QApplication::sendEvent(fixture.view, &rotate));
+    QCOMPARE(fixture.view->getZoom(), 1.5);
+    QCOMPARE(fixture.view->getOffset(), QPoint(-5, -50));
+}
+
+void TestWidgetPdfDocument::sessionSettersNeitherClampNorRender()
+{
+    Fixture fixture(tex(QStringLiteral("doc.tex")), QSize(400, 600));
+    QCOMPARE(fixture.view->pageImage(0).size(), QSize(300, 400));
+    fixture.view->setZoom(2.0);
+    fixture.view->setOffset(QPoint(-1000, 5000));
+    QCOMPARE(fixture.view->getOffset(), QPoint(-1000, 5000));
+    QCOMPARE(fixture.scrollBar->maximum(), 650);
+    QCOMPARE(fixture.scrollBar->value(), 0);
+    QCOMPARE(fixture.view->pageImage(0).size(), QSize(300, 400));
+
+    // The links follow the new zoom at once.
+    fixture.view->setOffset(QPoint(10, 0));
+    const QRectF link = wordBox(tex(QStringLiteral("doc.pdf")), 0, QStringLiteral("Gotolink"));
+    sendMove(fixture.view, fixture.viewPosition(0, link.center()));
+    QCOMPARE(fixture.view->cursor().shape(), Qt::PointingHandCursor);
+    sendMove(fixture.view, QPoint(10, 0) + link.center().toPoint());
+    QCOMPARE(fixture.view->cursor().shape(), Qt::ArrowCursor);
+}
+
 void TestWidgetPdfDocument::dragMovesColumn()
 {
     Fixture fixture(tex(QStringLiteral("doc.tex")), QSize(300, 600));
@@ -297,6 +440,34 @@ void TestWidgetPdfDocument::linkCursorFollowsZoom()
     QCOMPARE(fixture.view->cursor().shape(), Qt::ArrowCursor);
 }
 
+void TestWidgetPdfDocument::linkIntoAnotherFileIsNotKept()
+{
+    Fixture fixture(tex(QStringLiteral("doc.tex")), QSize(400, 600));
+    fixture.view->clampOffsets();
+    const QString pdf = tex(QStringLiteral("doc.pdf"));
+    const QRectF word = wordBox(pdf, 0, QStringLiteral("Remotelink"));
+    QVERIFY(!word.isEmpty());
+    // The fixture's link is a go-to link into another file.
+    std::unique_ptr<Poppler::Document> document(Poppler::Document::load(pdf));
+    std::unique_ptr<Poppler::Page> page(document->page(0));
+    bool remote = false;
+    for (Poppler::Link *link : page->links()) {
+        const QRectF area = link->linkArea().normalized();
+        const QPointF center(word.center().x() / 300, word.center().y() / 400);
+        if (area.contains(center) && link->linkType() == Poppler::Link::Goto)
+            remote = static_cast<Poppler::LinkGoto *>(link)->isExternal();
+        delete link;
+    }
+    QVERIFY(remote);
+
+    const QPoint position = fixture.viewPosition(0, word.center());
+    sendMove(fixture.view, position);
+    QCOMPARE(fixture.view->cursor().shape(), Qt::ArrowCursor);
+    QTest::mousePress(fixture.view, Qt::LeftButton, Qt::NoModifier, position);
+    QCOMPARE(fixture.view->cursor().shape(), Qt::ClosedHandCursor);
+    QCOMPARE(fixture.view->getOffset(), QPoint(30, 0));
+}
+
 void TestWidgetPdfDocument::highlightFades()
 {
     Fixture fixture(tex(QStringLiteral("doc.tex")), QSize(400, 300));
@@ -317,21 +488,6 @@ void TestWidgetPdfDocument::highlightFades()
     QVERIFY(timer.elapsed() >= 1150);
 }
 
-// The offset that brings the middle of a line's SyncTeX box to the middle of a 300 px view.
-static int expectedOffset(const QString &folder, const QString &source, int line, int pageTop)
-{
-    std::unique_ptr<SyncTexScanner> scanner = SyncTexScanner::open(folder + "/doc");
-    const QVector<SyncTexScanner::Box> boxes =
-        scanner->displayQuery(scanner->recordedInputName(folder + "/" + source), line);
-    if (boxes.isEmpty())
-        return 1;
-    QRectF rect;
-    for (const SyncTexScanner::Box &box : boxes)
-        if (box.page == boxes.first().page)
-            rect = rect.isNull() ? box.rect : rect.united(box.rect);
-    return int(150 - pageTop - int(rect.y()) - int(rect.height()) / 2.0);
-}
-
 void TestWidgetPdfDocument::sourceLineJumpsToPage_data()
 {
     QTest::addColumn<int>("line");
@@ -347,6 +503,7 @@ void TestWidgetPdfDocument::sourceLineJumpsToPage()
     QFETCH(int, pageTop);
     Fixture fixture(tex(QStringLiteral("doc.tex")), QSize(400, 300));
     fixture.view->jumpToPdfFromSource(line - 1);
+    QCOMPARE(syncedBlock(fixture.editor), line - 1);
     const int expected = expectedOffset(_folder.path(), QStringLiteral("doc.tex"), line, pageTop);
     QVERIFY(expected <= 0);
     QTRY_COMPARE(fixture.view->getOffset().y(), expected);
@@ -370,6 +527,26 @@ void TestWidgetPdfDocument::lineMapKeepsTargetAfterEdits()
     cursor.insertText(QStringLiteral("New line.\nAnother.\n"));
     QCOMPARE(fixture.editor.getCurrentFile()->getLineNumberMap().value(15), 13);
     fixture.view->jumpToPdfFromSource(15);
+    // The editor marks its own line; only the request is translated.
+    QCOMPARE(syncedBlock(fixture.editor), 15);
+    QTRY_COMPARE(fixture.view->getOffset().y(), expected);
+}
+
+void TestWidgetPdfDocument::focusedSecondEditorGivesTheLine()
+{
+    Fixture fixture(tex(QStringLiteral("doc.tex")), QSize(400, 300));
+    const int expected = expectedOffset(_folder.path(), QStringLiteral("doc.tex"), 14, 840);
+    QVERIFY(expected <= 0);
+    WidgetTextEdit second(nullptr);
+    second.setText(fixture.editor.toPlainText());
+    second.setTextCursor(QTextCursor(second.document()->findBlockByNumber(13)));
+    fixture.view->setEditors(&fixture.editor, &second);
+    second.show();
+    QApplication::setActiveWindow(&second);
+    second.setFocus();
+    QTRY_VERIFY(second.hasFocus());
+    QCOMPARE(fixture.editor.textCursor().blockNumber(), 0);
+    fixture.view->jumpToPdfFromSource();
     QTRY_COMPARE(fixture.view->getOffset().y(), expected);
 }
 
@@ -381,8 +558,12 @@ void TestWidgetPdfDocument::visibleCursorLineDoesNotMove()
     QTextCursor cursor(fixture.editor.document()->findBlockByNumber(13));
     fixture.editor.setTextCursor(cursor);
     QVERIFY(fixture.editor.isCursorVisible());
+    fixture.editor.highlightSyncedLine(5);
+    QCOMPARE(syncedBlock(fixture.editor), 5);
     const QPoint before = fixture.view->getOffset();
     fixture.view->jumpToPdfFromSourceView(0);
+    // Only the cursor's line is marked again.
+    QCOMPARE(syncedBlock(fixture.editor), 13);
     QTest::qWait(300);
     QCOMPARE(fixture.view->getOffset(), before);
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QListWidget>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <editor/widgettooltip.h>
+
+class QKeyEvent;
+class WidgetTextEdit;
+
+// The completion popup of one editor: candidates from the word lists and from the document
+// (new commands, labels, bibliography keys), each row possibly with an HTML tooltip.
+class CompletionEngine : public QListWidget
+{
+    Q_OBJECT
+public:
+    // One entry of a bibliography file.
+    struct BibliographyRecord
+    {
+        QString key;
+        QString title;
+        QString author;
+    };
+
+    explicit CompletionEngine(WidgetTextEdit *editor);
+    ~CompletionEngine() override;
+
+    void proposeCommand(int x, int y, int lineHeight, QString word);
+    QString acceptedWord() const;
+    void updateDocumentWords();
+    const QStringList &documentWords() const { return _documentWords; }
+    const QStringList &wordList() const { return _wordList; }
+    QString currentWord() const { return _currentWord; }
+    WidgetTooltip *tooltip() const { return _tooltip; }
+    void loadWordList(const QString &filename);
+
+    // A strict ordering: "{" sorts before every other character and a prefix before its
+    // extensions.
+    static bool compareWords(const QString &a, const QString &b);
+    static QList<BibliographyRecord> parseBibliography(const QString &text);
+    // The words that a document text defines (new commands, labels, \bibitem keys), before the
+    // bibliography entries are added.
+    static QStringList documentWordsOf(const QString &text);
+    // The text to insert and the tooltip of one word-list entry.
+    static QString entryText(const QString &entry);
+    static QString entryTooltip(const QString &entry);
+    static QString placeholderText(QString text);
+
+public slots:
+    void setVisible(bool visible) override;
+    void cellSelected(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    // Tab reaches keyPressEvent instead of moving the focus.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void addBibliographyWords();
+    void removeTooltip();
+    QWidget *tooltipParent();
+
+    QString _currentWord;
+    QStringList _documentWords;
+    WidgetTextEdit *_editor;
+    QPointer<WidgetTooltip> _tooltip;
+    QStringList _wordList;
+};

@@ -1,0 +1,3 @@
+\section{@title}
+\sectionmark
+\subsection{@title}

@@ -1,0 +1,422 @@
+#include "editorfixture.h"
+
+#include <document/file.h>
+#include <editor/completionengine.h>
+#include <editor/widgettooltip.h>
+
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+using Records = QList<CompletionEngine::BibliographyRecord>;
+
+namespace QTest {
+template<>
+char *toString(const CompletionEngine::BibliographyRecord &record)
+{
+    return toString(QStringLiteral("{%1 | %2 | %3}")
+                        .arg(record.key, record.title, record.author));
+}
+} // namespace QTest
+
+bool operator==(const CompletionEngine::BibliographyRecord &a,
+                const CompletionEngine::BibliographyRecord &b)
+{
+    return a.key == b.key && a.title == b.title && a.author == b.author;
+}
+
+Q_DECLARE_METATYPE(CompletionEngine::BibliographyRecord)
+
+class TestCompletionEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void compareWords_data();
+    void compareWords();
+    void wordListIsLoadedSortedWithoutDuplicates();
+    void entryParts_data();
+    void entryParts();
+    void documentWords();
+    void parseBibliography_data();
+    void parseBibliography();
+    void candidates_data();
+    void candidates();
+    void bibliographyWordsAndTooltip();
+    void unreadableBibliographyStillOffersDocumentWords();
+    void acceptedWord_data();
+    void acceptedWord();
+    void placement_data();
+    void placement();
+    void popupKeys();
+    void typingIntoPopupRefilters();
+    void escapeGivesFocusBack();
+
+private:
+    QStringList rows() const;
+    void propose(const QString &text);
+    CompletionEngine *popup() const { return _fixture->editor->completionEngine(); }
+    QString writeFile(const QString &name, const QByteArray &content);
+    QTemporaryDir _dir;
+    std::unique_ptr<EditorFixture> _fixture;
+};
+
+void TestCompletionEngine::initTestCase()
+{
+    QSettings().setValue("completionFiles",
+                         QStringList{VELLUMORA_TEST_DATA "/completion/small.cwl"});
+    loadEditorTestTheme();
+}
+
+void TestCompletionEngine::init()
+{
+    _fixture.reset(new EditorFixture);
+    _fixture->editor->resize(600, 400);
+    _fixture->editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_fixture->editor.get()));
+}
+
+void TestCompletionEngine::cleanup()
+{
+    _fixture.reset();
+}
+
+QString TestCompletionEngine::writeFile(const QString &name, const QByteArray &content)
+{
+    const QString path = _dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the fixture");
+    file.write(content);
+    return path;
+}
+
+QStringList TestCompletionEngine::rows() const
+{
+    QStringList texts;
+    for (int i = 0; i < popup()->count(); ++i)
+        texts << popup()->item(i)->text();
+    return texts;
+}
+
+// The text with "@" for the cursor, then the trigger as after a typed key.
+void TestCompletionEngine::propose(const QString &text)
+{
+    _fixture->setText(text);
+    QCoreApplication::processEvents();
+    _fixture->editor->matchCommand();
+}
+
+void TestCompletionEngine::compareWords_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<bool>("bFirst");
+    QTest::newRow("brace before star") << "\\section{@title}" << "\\section*{@title}" << true
+                                       << false;
+    QTest::newRow("brace before letter") << "\\section{" << "\\sectionmark" << true << false;
+    QTest::newRow("prefix first") << "\\sec" << "\\section" << true << false;
+    QTest::newRow("code units") << "\\Section" << "\\section" << true << false;
+    QTest::newRow("equal texts are not ordered") << "\\item" << "\\item" << false << false;
+    QTest::newRow("empty and empty") << "" << "" << false << false;
+}
+
+void TestCompletionEngine::compareWords()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, aFirst);
+    QFETCH(bool, bFirst);
+    QCOMPARE(CompletionEngine::compareWords(a, b), aFirst);
+    QCOMPARE(CompletionEngine::compareWords(b, a), bFirst);
+}
+
+void TestCompletionEngine::wordListIsLoadedSortedWithoutDuplicates()
+{
+    const QStringList expected{"# a comment line",
+                               "\\Section",
+                               "\\begin{itemize}",
+                               "\\begin{tabular}{@cols}{\\n}@rows{\\n}",
+                               "\\end{itemize}",
+                               "\\end{}",
+                               "\\item",
+                               "\\mathbb{@text}#m",
+                               "\\sec#*",
+                               "\\section{@title}",
+                               "\\section*{@title}",
+                               "\\sectionmark{@text}",
+                               "\\text\\#{x}#\\math",
+                               "\\textbf{@text}?Bold <b>text</b>"};
+    QCOMPARE(popup()->wordList(), expected);
+    QVERIFY(!popup()->isVisible());
+
+    // A missing list adds nothing.
+    popup()->loadWordList(_dir.filePath("missing.cwl"));
+    QCOMPARE(popup()->wordList(), expected);
+}
+
+void TestCompletionEngine::entryParts_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("plain") << "\\item" << "\\item" << "";
+    QTest::newRow("math suffix") << "\\mathbb{@text}#m" << "\\mathbb{@text}"
+                                 << "In <strong>math</strong> environment";
+    QTest::newRow("other suffix dropped") << "\\sec#*" << "\\sec" << "";
+    QTest::newRow("escaped hash stays") << "\\text\\#{x}#\\math" << "\\text\\#{x}" << "";
+    QTest::newRow("question mark tooltip") << "\\textbf{@text}?Bold <b>text</b>"
+                                           << "\\textbf{@text}" << "Bold <b>text</b>";
+    QTest::newRow("suffix wins over question mark") << "\\a?b#m" << "\\a?b"
+                                                    << "In <strong>math</strong> environment";
+    QTest::newRow("escaped hash in tooltip")
+        << "\\cite{k}?<div style=\"color:\\#444444\">x</div>" << "\\cite{k}"
+        << "<div style=\"color:\\#444444\">x</div>";
+}
+
+void TestCompletionEngine::entryParts()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, tooltip);
+    QCOMPARE(CompletionEngine::entryText(entry), text);
+    QCOMPARE(CompletionEngine::entryTooltip(entry), tooltip);
+}
+
+void TestCompletionEngine::documentWords()
+{
+    _fixture->setText("\\newcommand{\\vect}[1]{#1} \\renewcommand{\\b}{x}\n"
+                      "\\label{sec:intro} \\label{eq.1}\n\\bibitem{knuth84} \\newcommand{\\vect}{}@");
+    popup()->updateDocumentWords();
+    QCOMPARE(popup()->documentWords(), QStringList({"\\b", "\\cite{knuth84}", "\\ref{eq.1}",
+                                                    "\\ref{sec:intro}", "\\vect"}));
+}
+
+void TestCompletionEngine::parseBibliography_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Records>("records");
+    QTest::newRow("title and author")
+        << "@book{knuth, title={The {\\TeX}book}, author = { Donald Knuth },\n year={1984}}"
+        << Records{{"knuth", "The {\\TeX}book", "Donald Knuth"}};
+    QTest::newRow("key order, no author carried over")
+        << "@article{zeta, author={Z}, title={Last}}\n@misc{alpha, title={First}}"
+        << Records{{"alpha", "First", ""}, {"zeta", "Last", "Z"}};
+    QTest::newRow("entry without title or author gives no record")
+        << "@misc{none, year={2000}}" << Records{};
+    QTest::newRow("quoted value is not read, the next braced one is taken for it")
+        << "@book{q, title=\"Quoted\", author={A}}" << Records{{"q", "A", ""}};
+    QTest::newRow("trailing comma does not swallow the next entry")
+        << "@book{a, title={One},\n}\n@book{b, title={Two},\n}"
+        << Records{{"a", "One", ""}, {"b", "Two", ""}};
+    QTest::newRow("field names are case-sensitive")
+        << "@book{c, Title={Not read}, title={Read}}" << Records{{"c", "Read", ""}};
+    QTest::newRow("text outside entries is skipped") << "}}{{ = ,, \"x\" @book{d,title={T}}"
+                                                   << Records{{"d", "T", ""}};
+}
+
+void TestCompletionEngine::parseBibliography()
+{
+    QFETCH(QString, text);
+    QFETCH(Records, records);
+    QCOMPARE(CompletionEngine::parseBibliography(text), records);
+}
+
+void TestCompletionEngine::candidates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("three characters show nothing") << "\\se@" << QStringList();
+    QTest::newRow("document words first, exact case first")
+        << "\\newcommand{\\secref}{}\n\\sec@"
+        << QStringList{"\\secref", "\\sec",       "\\section{@title}", "\\section*{@title}",
+                       "\\sectionmark{@text}", "\\Section"};
+    QTest::newRow("the typed command alone opens nothing") << "\\item@" << QStringList();
+    QTest::newRow("the typed command and a longer one")
+        << "\\newcommand{\\itemize}{}\n\\item@" << QStringList{"\\itemize", "\\item"};
+    QTest::newRow("end inside an environment")
+        << "\\begin{itemize}\n\\end@\n\\end{itemize}"
+        << QStringList{"\\end{itemize}", "\\end{itemize}", "\\end{}"};
+    QTest::newRow("end outside any environment")
+        << "\\end@" << QStringList{"\\end{}", "\\end{itemize}", "\\end{}"};
+    QTest::newRow("math entry shows its text") << "\\math@" << QStringList{"\\mathbb{@text}"};
+    QTest::newRow("no candidate") << "\\zzz@" << QStringList();
+    QTest::newRow("no command left of the cursor") << "text@" << QStringList();
+}
+
+void TestCompletionEngine::candidates()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    propose(text);
+    QCOMPARE(popup()->isVisible(), !expected.isEmpty());
+    if (!expected.isEmpty()) {
+        QCOMPARE(rows(), expected);
+        QCOMPARE(popup()->currentRow(), 0);
+        QVERIFY(popup()->item(0)->isSelected());
+    }
+}
+
+void TestCompletionEngine::bibliographyWordsAndTooltip()
+{
+    writeFile("refs.bib", "@book{knuth, title={The TeXbook}, author={Knuth}}\n"
+                          "@book{lamport, title={LaTeX}}\n");
+    const QString tex = writeFile("doc.tex", "\\bibliography{refs}\n\\cite{\n");
+    QVERIFY(_fixture->editor->getCurrentFile()->open(tex));
+    QCoreApplication::processEvents();
+    QTextCursor cursor(_fixture->document->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    _fixture->editor->setTextCursor(cursor);
+    _fixture->editor->matchCommand();
+
+    QCOMPARE(rows(), QStringList({"\\cite{knuth}", "\\cite{lamport}"}));
+    QCOMPARE(popup()->item(0)->data(Qt::ToolTipRole).toString(),
+             QString("<strong>The TeXbook</strong><div style=\"color:\\#444444;font-style: "
+                     "italic\">Knuth</div>"));
+    QCOMPARE(popup()->item(1)->data(Qt::ToolTipRole).toString(),
+             QString("<strong>LaTeX</strong><div style=\"color:\\#444444;font-style: "
+                     "italic\"></div>"));
+
+    // The tooltip of the current row stands right of the popup, one row lower per row.
+    WidgetTooltip *tooltip = popup()->tooltip();
+    QVERIFY(tooltip);
+    QVERIFY(tooltip->isVisible());
+    QCOMPARE(tooltip->size(), QSize(350, 120));
+    QCOMPARE(tooltip->pos(), popup()->pos() + QPoint(popup()->width(), 0));
+    QVERIFY(tooltip->toPlainText().contains("The TeXbook"));
+    QTextCursor author = tooltip->document()->find("Knuth");
+    QVERIFY(author.charFormat().fontItalic());
+    QCOMPARE(author.charFormat().foreground().color(), QColor("#444444"));
+
+    QPointer<WidgetTooltip> first = tooltip;
+    popup()->setCurrentRow(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    QVERIFY(popup()->tooltip());
+    QCOMPARE(popup()->tooltip()->pos(), popup()->pos() + QPoint(popup()->width(), 16));
+
+    // A row without tooltip shows none; hiding the popup removes it.
+    popup()->hide();
+    QVERIFY(!popup()->tooltip());
+}
+
+void TestCompletionEngine::unreadableBibliographyStillOffersDocumentWords()
+{
+    const QString bib = writeFile("gone.bib", "@book{gone, title={T}}\n");
+    const QString tex = writeFile("gone.tex", "\\bibliography{gone}\n\\label{citelabel}\n");
+    QVERIFY(_fixture->editor->getCurrentFile()->open(tex));
+    QVERIFY(QFile::remove(bib));
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^failed to open bibtex file : .*gone\\.bib"));
+    popup()->updateDocumentWords();
+    QCOMPARE(popup()->documentWords(), QStringList{"\\ref{citelabel}"});
+}
+
+void TestCompletionEngine::acceptedWord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("accepted");
+    QTest::newRow("environment gets its end")
+        << "\\begin{ite@" << "\\begin{itemize}"
+        << "\\begin{itemize}\n    \\verb#{{text}}#\n\\end{itemize}";
+    QTest::newRow("line-break marks")
+        << "\\begin{tab@" << "\\begin{tabular}{@cols}{\\n}@rows{\\n}"
+        << "\\begin{tabular}{\\verb#{{cols}}#}\n\\verb#{{rows}}#\n\\end{tabular}";
+    QTest::newRow("placeholder in a math entry") << "\\math@" << "\\mathbb{@text}"
+                                                 << "\\mathbb{\\verb#{{text}}#}";
+    QTest::newRow("plain command") << "\\secti@" << "\\section{@title}"
+                                   << "\\section{\\verb#{{title}}#}";
+}
+
+void TestCompletionEngine::acceptedWord()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, row);
+    QFETCH(QString, accepted);
+    propose(text);
+    QVERIFY(popup()->isVisible());
+    const QList<QListWidgetItem *> items = popup()->findItems(row, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    popup()->setCurrentItem(items.first());
+    QCOMPARE(popup()->acceptedWord(), accepted);
+
+    popup()->clearSelection();
+    QCOMPARE(popup()->acceptedWord(), QString());
+}
+
+void TestCompletionEngine::placement_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("under the line") << 20 << 40 << QPoint(20, 40);
+    QTest::newRow("pushed left near the right edge") << 500 << 40 << QPoint(350, 40);
+    QTest::newRow("above the line near the bottom") << 20 << 380 << QPoint(20, -1);
+}
+
+void TestCompletionEngine::placement()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(QPoint, position);
+    _fixture->setText("\\newcommand{\\secref}{}\n\\sec@");
+    const int lineHeight = 15;
+    popup()->proposeCommand(x, y, lineHeight, "\\sec");
+    QVERIFY(popup()->isVisible());
+    const int height = qMin(popup()->count() * popup()->sizeHintForRow(0) + 15, 150);
+    QCOMPARE(popup()->size(), QSize(250, height));
+    if (position.y() == -1)
+        position.setY(y - height - lineHeight - 6);
+    QCOMPARE(popup()->pos(), position);
+}
+
+void TestCompletionEngine::popupKeys()
+{
+    propose("\\newcommand{\\secref}{}\n\\sec@");
+    QCOMPARE(popup()->count(), 6);
+    QTest::keyClick(popup(), Qt::Key_Up);
+    QCOMPARE(popup()->currentRow(), 5);
+    QTest::keyClick(popup(), Qt::Key_Down);
+    QCOMPARE(popup()->currentRow(), 0);
+    QTest::keyClick(popup(), Qt::Key_Down);
+    QCOMPARE(popup()->currentRow(), 1);
+    QTest::keyClick(popup(), Qt::Key_Up);
+    QCOMPARE(popup()->currentRow(), 0);
+    // Bare modifier keys change nothing.
+    QTest::keyClick(popup(), Qt::Key_Shift);
+    QTest::keyClick(popup(), Qt::Key_Control);
+    QVERIFY(popup()->isVisible());
+    QCOMPARE(popup()->currentRow(), 0);
+    QCOMPARE(_fixture->textWithMarks(), QString("\\newcommand{\\secref}{}\n\\sec@"));
+}
+
+void TestCompletionEngine::typingIntoPopupRefilters()
+{
+    propose("\\newcommand{\\secref}{}\n\\sec@");
+    QTest::keyClick(popup(), 'T');
+    QCOMPARE(_fixture->textWithMarks(), QString("\\newcommand{\\secref}{}\n\\secT@"));
+    QVERIFY(popup()->isVisible());
+    QCOMPARE(popup()->currentWord(), QString("\\secT"));
+    // No entry matches "\\secT" in its case: all four come from the case-insensitive group.
+    QCOMPARE(rows(), QStringList({"\\Section", "\\section{@title}", "\\section*{@title}",
+                                  "\\sectionmark{@text}"}));
+}
+
+void TestCompletionEngine::escapeGivesFocusBack()
+{
+    QApplication::setActiveWindow(_fixture->editor.get());
+    QVERIFY(QTest::qWaitForWindowActive(_fixture->editor.get()));
+    propose("\\newcommand{\\secref}{}\n\\sec@");
+    QVERIFY(popup()->isVisible());
+    QTRY_VERIFY(popup()->hasFocus());
+    QTest::keyClick(popup(), Qt::Key_Escape);
+    QVERIFY(!popup()->isVisible());
+    QTRY_VERIFY(_fixture->editor->hasFocus());
+}
+
+QTEST_MAIN(TestCompletionEngine)
+#include "tst_completionengine.moc"

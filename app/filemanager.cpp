@@ -399,10 +399,10 @@ void FileManager::setCurrent(WidgetFile *widget)
 
 void FileManager::setCurrent(int index)
 {
-    if (index < _widgetFiles.count()) {
+    // An index below -1 also means no document: the index stays -1 or valid.
+    if (index >= 0 && index < _widgetFiles.count()) {
         _currentWidgetFileId = index;
-        if (index != -1)
-            setCurrentPdfToPdfViewer();
+        setCurrentPdfToPdfViewer();
     } else {
         _currentWidgetFileId = -1;
     }
@@ -429,12 +429,10 @@ void FileManager::checkCurrentFileSystemChanges()
 void FileManager::onFileSystemChanged(WidgetFile *widget)
 {
     if (!_reloadMessageBox) {
-        _reloadMessageBox = new QMessageBox(_mainWindow);
-        _reloadMessageBox->setIcon(QMessageBox::Warning);
-        _reloadMessageBox->setWindowTitle(tr("Un fichier à été modifié."));
-        _reloadMessageBox->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        _reloadMessageBox = new QMessageBox(QMessageBox::Warning, tr("Un fichier à été modifié."),
+                                            QString(), QMessageBox::Yes | QMessageBox::No,
+                                            _mainWindow, Qt::Sheet);
         _reloadMessageBox->setDefaultButton(QMessageBox::Yes);
-        _reloadMessageBox->setWindowModality(Qt::WindowModal);
         _reloadMessageBox->button(QMessageBox::Yes)->setText(tr("Charger à nouveau"));
         _reloadMessageBox->button(QMessageBox::No)->setText(tr("Ignorer"));
     }

@@ -1,16 +1,24 @@
 #include <app/application.h>
+#include <app/filemanager.h>
 #include <app/fonts.h>
 #include <app/launch.h>
+#include <app/mainwindow.h>
 #include <config/configmanager.h>
+#include <document/tracelog.h>
+#include <macros/macroengine.h>
+#include <pdf/pdfsynchronizer.h>
 #include <platform/librarypaths.h>
+#include <platform/programfolder.h>
 
 #include <QDebug>
-#include <QFileInfo>
+#include <QPoint>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_LOGGING_RULES", "qt.network.ssl.warning=false");
-    Platform::setProgramLibraryPaths(QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath());
+    Platform::setProgramLibraryPaths(Platform::programFolder(argv[0]));
 
     Application app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
@@ -21,9 +29,7 @@ int main(int argc, char *argv[])
     }
 
     Fonts::registerApplicationFonts();
-    qDebug() << "Start "
-             << "Vellumora"
-             << " version " << CURRENT_VERSION;
+    qDebug().noquote() << QStringLiteral("Start Vellumora version " CURRENT_VERSION);
     // The folder of the program file itself, wherever it was started from.
     ConfigManager::Instance.init(QCoreApplication::applicationDirPath());
 
@@ -31,5 +37,28 @@ int main(int argc, char *argv[])
         launch();
         return 0;
     }
-    return 0;
+
+    traceLog(QStringLiteral("FileManager init"));
+    FileManager::Instance.init();
+    traceLog(QStringLiteral("MacroEngine init"));
+    MacroEngine::Instance.init();
+    traceLog(QStringLiteral("Create MainWindow"));
+    auto window = std::make_unique<MainWindow>();
+    traceLog(QStringLiteral("Show MainWindow"));
+    window->show();
+    QObject::connect(&app, &Application::messageReceived, window.get(),
+                     &MainWindow::onOtherInstanceMessage);
+    // The application object has taken its own options out of argv.
+    if (argc > 1)
+        window->open(QString::fromLocal8Bit(argv[1]), 0, QPoint(0, 0), 1.0);
+
+    PdfSynchronizer::Instance.start(QThread::InheritPriority);
+    const int exitCode = app.exec();
+    // The documents whose SyncTeX data the worker reads go with the window, after the worker.
+    PdfSynchronizer::Instance.stop();
+    PdfSynchronizer::Instance.wait();
+    // Documents closed with the window are still waiting for their deferred deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.reset();
+    return exitCode;
 }

@@ -43,5 +43,7 @@ void MiniSplitterHandle::resizeEvent(QResizeEvent *event)
     else
         setContentsMargins(0, 2, 0, 2);
     setMask(QRegion(contentsRect()));
-    QSplitterHandle::resizeEvent(event);
+    // QSplitterHandle's own handler resets the margins for handles wider than one pixel, which
+    // resizes the handle again and never ends; the margins set here are the ones wanted.
+    QWidget::resizeEvent(event);
 }

@@ -21,7 +21,7 @@ public:
     bool sendMessage(const QString &message, int timeout = 5000);
 
     QString serverName() const { return _serverName; }
-    static const int MaximumMessageSize = 1 << 20;
+    static constexpr int MaximumMessageSize = 1 << 20;
 
 signals:
     void messageReceived(const QString &message);

@@ -9,7 +9,7 @@ class TabLayout
 public:
     static QList<int> widthOffsets(const QList<int> &naturalWidths, int barWidth);
 
-    static const int Margin = 10;
-    static const int TabSpacing = 5;
-    static const int MaximumWidenedWidth = 180;
+    static constexpr int Margin = 10;
+    static constexpr int TabSpacing = 5;
+    static constexpr int MaximumWidenedWidth = 180;
 };

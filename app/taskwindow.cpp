@@ -161,5 +161,5 @@ void TaskWindow::triggerDefaultHandler(const QModelIndex &index)
     if (WidgetFile *target = FileManager::Instance.widgetFileByFilename(task.file))
         target->widgetTextEdit()->goToLine(task.movedLine, QString());
     else
-        qDebug() << "widgetFile " << task.file << " not found";
+        qDebug().noquote() << QStringLiteral("widgetFile \"%1\" not found").arg(task.file);
 }

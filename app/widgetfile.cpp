@@ -348,8 +348,9 @@ void WidgetFile::splitEditor(bool split)
         }
         return;
     }
-    _editorSplitter->setSizes(split ? QList<int>{1, 1} : QList<int>{0, 1});
+    // Collapsible first: a non-collapsible part would not shrink to 0.
     _editorSplitter->setCollapsible(0, !split);
+    _editorSplitter->setSizes(split ? QList<int>{1, 1} : QList<int>{0, 1});
     _editorSplitter->setHandleColor(split ? handleColor() : QColor(0, 0, 0, 0));
 }
 

@@ -1,8 +1,10 @@
 // Throughput and peak memory of the LaTeX log filter on a large real log.
 //
-// A long document with many warnings, bad boxes, errors and included files is compiled with
-// pdflatex; its output is repeated to at least 50 MB (or the size given as the first argument,
-// in MB) and filtered several times.
+// A long generated document, with more warnings, bad boxes and errors, spread over included
+// files, is compiled with pdflatex; its output is repeated to at least 50 MB (or the size given
+// as the first argument, in MB) and filtered several times.
+
+#include "documentgenerator.h"
 
 #include <document/latexoutputfilter.h>
 
@@ -42,27 +44,30 @@ bool writeFile(const QString &path, const QString &text)
     return true;
 }
 
-// A document whose every section gives TeX something to report, spread over included files.
+// The generated sections, each with something more for TeX to report, spread over included
+// files.
 bool writeDocument(const QString &folder)
 {
-    QString main = QStringLiteral("\\documentclass{article}\n\\usepackage{graphicx}\n"
-                                  "\\begin{document}\n");
+    const DocumentGenerator generator;
+    QString main = DocumentGenerator::preamble() + QLatin1Char('\n');
     for (int chapter = 0; chapter < 20; ++chapter) {
         const QString name = QStringLiteral("chapter%1").arg(chapter);
         main += QStringLiteral("\\input{%1}\n").arg(name);
-        QString text;
-        for (int section = 0; section < 15; ++section) {
-            text += QStringLiteral("\\section{Section %1.%2}\\label{sec:%1:%2}\n"
-                                   "See \\ref{sec:missing:%1:%2} and \\cite{key%1x%2}.\n"
-                                   "\\hbox to 1cm{An overfull box in section %1.%2}\n"
-                                   "\\parbox{2cm}{Antidisestablishmentarianism "
-                                   "incomprehensibilities %1}\n\n")
-                        .arg(chapter)
-                        .arg(section);
-            if (section % 5 == 0)
-                text += QStringLiteral("\\undefinedcommand{%1}\n\n").arg(section);
+        QStringList lines;
+        for (int section = 0; section < 8; ++section) {
+            const int number = chapter * 8 + section;
+            lines << generator.section(number);
+            lines << QStringLiteral("See \\ref{sec:missing:%1}.").arg(number)
+                  << QStringLiteral("\\hbox to 1cm{An overfull box in section %1}").arg(number)
+                  << QStringLiteral("\\parbox{2cm}{Antidisestablishmentarianism "
+                                    "incomprehensibilities %1}")
+                         .arg(number)
+                  << QString();
+            if (section % 3 == 0)
+                lines << QStringLiteral("\\undefinedcommand{%1}").arg(number) << QString();
         }
-        if (!writeFile(folder + QLatin1Char('/') + name + QStringLiteral(".tex"), text))
+        if (!writeFile(folder + QLatin1Char('/') + name + QStringLiteral(".tex"),
+                       lines.join(QLatin1Char('\n')) + QLatin1Char('\n')))
             return false;
     }
     main += QStringLiteral("\\end{document}\n");

@@ -2,6 +2,8 @@
 // generated 26,000-line document: the key handling with every slot that runs for it (highlighter,
 // outline, line map, cursor handler with its layers and matching), then the repaint of the view
 // and the gutter.
+#include "documentgenerator.h"
+
 #include <config/configmanager.h>
 #include <editor/syntaxhighlighter.h>
 #include <editor/textdocument.h>
@@ -21,32 +23,6 @@
 #include <vector>
 
 namespace {
-
-// Sections with nested lists, formulas, braces and placeholders, every environment closed.
-QString generateDocument(int lineCount)
-{
-    QStringList lines{"\\documentclass{article}", "\\usepackage{amsmath}", "\\begin{document}"};
-    for (int section = 0; int(lines.size()) < lineCount - 1; ++section) {
-        lines << QString("\\section{Section %1}").arg(section);
-        lines << "Some text with $x^{2} + y_{i}$ and a \\textbf{bold {nested} word} here.";
-        lines << "\\begin{itemize}";
-        for (int item = 0; item < 6; ++item)
-            lines << QString("    \\item Item %1 (see \\ref{sec:%2}) with [an option].")
-                         .arg(item)
-                         .arg(section);
-        lines << "\\end{itemize}";
-        lines << "\\begin{equation}";
-        lines << "    \\left( \\frac{a}{b} \\right) = \\sum_{k=0}^{n} k";
-        lines << "\\end{equation}";
-        lines << "A placeholder \\verb#{{name}}# stays in the text, and plain words follow it.";
-        for (int plain = 0; plain < 8; ++plain)
-            lines << "An ordinary line of words that fills the section with some length.";
-    }
-    while (lines.size() > lineCount - 1)
-        lines.removeLast();
-    lines << "\\end{document}";
-    return lines.join('\n');
-}
 
 struct Figures
 {
@@ -99,7 +75,10 @@ int main(int argc, char **argv)
     window.show();
     QApplication::processEvents();
 
-    const QString text = generateDocument(26000);
+    // The placeholders give the paint handler its argument boxes to draw.
+    DocumentGenerator generator;
+    generator.placeholders = true;
+    const QString text = generator.document(DocumentGenerator::LargeLineCount);
     QElapsedTimer timer;
     timer.start();
     editor->setText(text);

@@ -135,9 +135,8 @@ void CompletionEngine::proposeCommand(int x, int y, int lineHeight, QString word
         return;
     }
     // Only the typed command itself (possibly followed by a suffix): nothing to propose.
-    if (candidates.size() == 1
-        && (candidates.first().length() == word.length()
-            || candidates.first().indexOf(QLatin1Char('#')) == word.length())) {
+    if (candidates.size() == 1 && (candidates.first().length() == word.length() ||
+                                   candidates.first().indexOf(QLatin1Char('#')) == word.length())) {
         _editor->setFocus();
         return;
     }
@@ -146,8 +145,8 @@ void CompletionEngine::proposeCommand(int x, int y, int lineHeight, QString word
     show();
     static const QRegExp end(QStringLiteral("^\\\\end"), Qt::CaseSensitive);
     if (end.indexIn(word) != -1)
-        candidates.prepend(QStringLiteral("\\end{") + _editor->textStruct()->currentEnvironment()
-                           + QLatin1Char('}'));
+        candidates.prepend(QStringLiteral("\\end{") + _editor->textStruct()->currentEnvironment() +
+                           QLatin1Char('}'));
     for (const QString &candidate : qAsConst(candidates)) {
         auto *item = new QListWidgetItem(entryText(candidate), this);
         item->setData(Qt::ToolTipRole, entryTooltip(candidate));
@@ -242,11 +241,11 @@ void CompletionEngine::addBibliographyWords()
     if (nul != -1)
         data.truncate(nul);
     for (const BibliographyRecord &record : parseBibliography(QString::fromUtf8(data))) {
-        _documentWords << QStringLiteral("\\cite{") + record.key + QStringLiteral("}?<strong>")
-                              + record.title
-                              + QStringLiteral("</strong><div style=\"color:\\#444444;"
-                                               "font-style: italic\">")
-                              + record.author + QStringLiteral("</div>");
+        _documentWords << QStringLiteral("\\cite{") + record.key + QStringLiteral("}?<strong>") +
+                              record.title +
+                              QStringLiteral("</strong><div style=\"color:\\#444444;"
+                                             "font-style: italic\">") +
+                              record.author + QStringLiteral("</div>");
     }
 }
 
@@ -396,8 +395,8 @@ void CompletionEngine::keyPressEvent(QKeyEvent *event)
         _editor->setFocus(event);
         return;
     }
-    if (key == Qt::Key_Alt || key == Qt::Key_AltGr || key == Qt::Key_Shift
-        || key == Qt::Key_Control)
+    if (key == Qt::Key_Alt || key == Qt::Key_AltGr || key == Qt::Key_Shift ||
+        key == Qt::Key_Control)
         return;
     if (key == Qt::Key_Up && currentRow() == 0) {
         setCurrentRow(count() - 1);
@@ -407,8 +406,7 @@ void CompletionEngine::keyPressEvent(QKeyEvent *event)
         setCurrentRow(0);
         return;
     }
-    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return
-        || key == Qt::Key_Enter) {
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
         QListWidget::keyPressEvent(event);
         return;
     }

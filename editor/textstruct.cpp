@@ -68,6 +68,35 @@ void TextStruct::clear()
 {
     _environmentRoot.clearChildren();
     _sectionRoot.clearChildren();
+    _stale = false;
+}
+
+const TextStructNode &TextStruct::environmentRoot() const
+{
+    ensureBuilt();
+    return _environmentRoot;
+}
+
+const TextStructNode &TextStruct::sectionRoot() const
+{
+    ensureBuilt();
+    return _sectionRoot;
+}
+
+void TextStruct::ensureBuilt() const
+{
+    // The trees are a cache of what the blocks hold; building them changes nothing else.
+    if (_stale)
+        const_cast<TextStruct *>(this)->build();
+}
+
+TextStructNode *TextStruct::makeNode()
+{
+    if (_spareNodes.empty())
+        return new TextStructNode;
+    TextStructNode *node = _spareNodes.back();
+    _spareNodes.pop_back();
+    return node;
 }
 
 int TextStruct::cursorPosition() const
@@ -77,13 +106,34 @@ int TextStruct::cursorPosition() const
 
 void TextStruct::reload()
 {
-    clear();
+    _stale = true;
+}
+
+void TextStruct::build()
+{
+    _stale = false;
+    // Every node below the roots becomes spare, in reverse order of creation so that the build
+    // takes them in the order it took them last time. Their lists keep their capacity.
+    std::vector<TextStructNode *> nodes;
+    for (TextStructNode *root : {&_sectionRoot, &_environmentRoot}) {
+        for (TextStructNode *child : qAsConst(root->children))
+            nodes.push_back(child);
+        root->children.clear();
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        TextStructNode *node = nodes[i];
+        for (TextStructNode *child : qAsConst(node->children))
+            nodes.push_back(child);
+        node->children.erase(node->children.begin(), node->children.end());
+    }
+    _spareNodes.assign(nodes.rbegin(), nodes.rend());
+
     const QTextDocument *document = _widgetTextEdit->document();
     const int blockCount = document->blockCount();
     const QTextBlock lastBlock = document->lastBlock();
     const int documentEnd = lastBlock.position() + lastBlock.length();
 
-    auto *head = new TextStructNode;
+    TextStructNode *head = makeNode();
     head->parent = &_sectionRoot;
     head->startPosition = 0;
     head->endPosition = documentEnd;
@@ -129,7 +179,7 @@ void TextStruct::reload()
                             break;
                     }
                 }
-                auto *node = new TextStructNode;
+                TextStructNode *node = makeNode();
                 node->type = TextStructNode::Section;
                 node->parent = section;
                 node->name = mark->name;
@@ -141,7 +191,7 @@ void TextStruct::reload()
                 section->children.append(node);
                 section = node;
             } else if (mark->type == StructureMark::Begin) {
-                auto *node = new TextStructNode;
+                TextStructNode *node = makeNode();
                 node->type = TextStructNode::Environment;
                 node->parent = environment;
                 node->name = mark->name;
@@ -155,10 +205,15 @@ void TextStruct::reload()
                 break;
         }
     }
+    // Spare nodes have no children any more, so they go one by one.
+    for (TextStructNode *node : _spareNodes)
+        delete node;
+    _spareNodes.clear();
 }
 
 QStringList TextStruct::sectionList(const QString &indent) const
 {
+    ensureBuilt();
     QStringList list;
     appendSections(_sectionRoot, indent, 0, list);
     return list;
@@ -166,6 +221,7 @@ QStringList TextStruct::sectionList(const QString &indent) const
 
 QString TextStruct::currentSection() const
 {
+    ensureBuilt();
     const auto path = containingPath(_sectionRoot, cursorPosition());
     return path.size() > 1 ? path.back()->name : QString();
 }
@@ -177,6 +233,7 @@ std::vector<const TextStructNode *> TextStruct::environmentPath() const
 
 std::vector<const TextStructNode *> TextStruct::environmentPath(int position) const
 {
+    ensureBuilt();
     return containingPath(_environmentRoot, position);
 }
 
@@ -187,6 +244,7 @@ QString TextStruct::currentEnvironment() const
 
 int TextStruct::sectionBlockNumber(const QString &title) const
 {
+    ensureBuilt();
     const TextStructNode *node = findSection(_sectionRoot, title);
     return node ? node->startBlock : -1;
 }

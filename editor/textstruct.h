@@ -25,17 +25,25 @@ public:
     QString currentEnvironment() const;
     int sectionBlockNumber(const QString &title) const;
 
-    const TextStructNode &environmentRoot() const { return _environmentRoot; }
-    const TextStructNode &sectionRoot() const { return _sectionRoot; }
+    const TextStructNode &environmentRoot() const;
+    const TextStructNode &sectionRoot() const;
 
 public slots:
+    // Marks the trees out of date: they are rebuilt when next read, so a burst of text changes
+    // (and an editor whose outline nobody reads) costs one rebuild at most.
     void reload();
     void clear();
 
 private:
     int cursorPosition() const;
+    void ensureBuilt() const;
+    void build();
+    TextStructNode *makeNode();
 
     WidgetTextEdit *_widgetTextEdit;
     TextStructNode _environmentRoot;
     TextStructNode _sectionRoot;
+    bool _stale = false;
+    // The nodes of the previous build, taken again by the next one instead of new allocations.
+    std::vector<TextStructNode *> _spareNodes;
 };

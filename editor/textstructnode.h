@@ -17,12 +17,22 @@ struct TextStructNode
     TextStructNode &operator=(const TextStructNode &) = delete;
     ~TextStructNode() { clearChildren(); }
 
-    // Frees the children depth first, each one's children before itself.
+    // Frees the children depth first, each one's children before itself. Iterative: unclosed
+    // environments nest without limit, and a recursion that deep would exhaust the stack.
     void clearChildren()
     {
-        for (TextStructNode *child : children)
-            delete child;
-        children.clear();
+        QList<TextStructNode *> pending;
+        pending.swap(children);
+        while (!pending.isEmpty()) {
+            TextStructNode *node = pending.last();
+            if (node->children.isEmpty()) {
+                pending.removeLast();
+                delete node;
+            } else {
+                pending.append(node->children);
+                node->children.clear();
+            }
+        }
     }
 
     QList<TextStructNode *> children;

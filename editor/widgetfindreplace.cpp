@@ -26,8 +26,7 @@ WidgetFindReplace::WidgetFindReplace(QPlainTextEdit *editor)
     connect(ui->pushButtonReplace, &QPushButton::clicked, this, &WidgetFindReplace::replace);
     connect(ui->pushButtonReplaceAndFind, &QPushButton::clicked, this,
             &WidgetFindReplace::replaceAndFind);
-    connect(ui->pushButtonReplaceAll, &QPushButton::clicked, this,
-            &WidgetFindReplace::replaceAll);
+    connect(ui->pushButtonReplaceAll, &QPushButton::clicked, this, &WidgetFindReplace::replaceAll);
     connect(ui->lineEditFind, &QLineEdit::returnPressed, this, [this] { find(); });
 }
 
@@ -147,21 +146,21 @@ void WidgetFindReplace::initTheme()
 {
     const ConfigManager &config = ConfigManager::Instance;
     const QString border =
-        QStringLiteral("border: 1px solid ")
-        + ConfigManager::colorToString(
-            config.getTextCharFormat(QStringLiteral("line-number")).foreground().color())
-        + QLatin1Char(';');
+        QStringLiteral("border: 1px solid ") +
+        ConfigManager::colorToString(
+            config.getTextCharFormat(QStringLiteral("line-number")).foreground().color()) +
+        QLatin1Char(';');
     setStyleSheet(
-        QStringLiteral("background: ")
-        + ConfigManager::colorToString(
-            config.getTextCharFormat(QStringLiteral("line-number")).background().color())
-        + QStringLiteral("; color:")
-        + ConfigManager::colorToString(
-            config.getTextCharFormat(QStringLiteral("normal")).foreground().color())
-        + QStringLiteral("; ") + border);
-    for (QWidget *widget : {static_cast<QWidget *>(ui->lineEditFind),
-                            static_cast<QWidget *>(ui->pushButtonFindPrev),
-                            static_cast<QWidget *>(ui->lineEditReplace)})
+        QStringLiteral("background: ") +
+        ConfigManager::colorToString(
+            config.getTextCharFormat(QStringLiteral("line-number")).background().color()) +
+        QStringLiteral("; color:") +
+        ConfigManager::colorToString(
+            config.getTextCharFormat(QStringLiteral("normal")).foreground().color()) +
+        QStringLiteral("; ") + border);
+    for (QWidget *widget :
+         {static_cast<QWidget *>(ui->lineEditFind), static_cast<QWidget *>(ui->pushButtonFindPrev),
+          static_cast<QWidget *>(ui->lineEditReplace)})
         widget->setStyleSheet(border);
     ui->groupBox->setStyleSheet(QStringLiteral("border: 0px;"));
     for (QPushButton *button : {ui->pushButtonFind, ui->pushButtonClose, ui->pushButtonReplace,

@@ -194,11 +194,12 @@ void WidgetTextEdit::refreshDocumentWords()
 
 int WidgetTextEdit::positionAt(const QPoint &point) const
 {
-    const qreal offset = contentOffset().y();
+    // The offset's x follows the horizontal scroll bar of a text that is not wrapped.
+    const QPointF offset = contentOffset();
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         if (!block.isVisible())
             continue;
-        const QRectF geometry = blockBoundingGeometry(block).translated(0, offset);
+        const QRectF geometry = blockBoundingGeometry(block).translated(offset);
         if (geometry.top() > viewport()->height())
             break;
         if (point.y() < geometry.top() || point.y() >= geometry.bottom())
@@ -208,7 +209,7 @@ int WidgetTextEdit::positionAt(const QPoint &point) const
             const QTextLine line = layout->lineAt(i);
             const qreal top = geometry.top() + line.y();
             if (point.y() >= top && point.y() < top + line.height())
-                return block.position() + line.xToCursor(point.x());
+                return block.position() + line.xToCursor(point.x() - geometry.left());
         }
     }
     return -1;

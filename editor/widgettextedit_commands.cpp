@@ -141,7 +141,10 @@ void WidgetTextEdit::unindentSpaces()
 {
     static const QRegExp spaces(QStringLiteral("^[ ]*$"), Qt::CaseSensitive);
     QTextCursor cursor = textCursor();
-    if (!QRegExp(spaces).exactMatch(cursor.block().text().left(cursor.positionInBlock())))
+    // At column 0 there is no space to remove: deleting would join the line to the previous one
+    // and then eat that line's text back to a tab stop.
+    if (cursor.positionInBlock() == 0 ||
+        !QRegExp(spaces).exactMatch(cursor.block().text().left(cursor.positionInBlock())))
         return;
     const int width = tabWidth();
     cursor.joinPreviousEditBlock();

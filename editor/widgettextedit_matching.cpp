@@ -357,13 +357,15 @@ void WidgetTextEdit::paintEvent(QPaintEvent *event)
     painter.setFont(normal.font());
     painter.setPen(normal.foreground().color());
     const qreal offset = contentOffset().y();
+    // Layout x positions are shifted by the horizontal scroll of a text that is not wrapped.
+    const int scrollX = int(contentOffset().x());
 
     for (const QTextCursor &cursor : qAsConst(_textCursors)) {
         const QTextBlock block = cursor.block();
         const QTextLine line = block.layout()->lineForTextPosition(cursor.positionInBlock());
         if (!line.isValid())
             continue;
-        const int x = int(line.cursorToX(cursor.positionInBlock()));
+        const int x = int(line.cursorToX(cursor.positionInBlock())) + scrollX;
         const int bottom =
             int(line.y() + line.height() + int(blockBoundingGeometry(block).y()) + int(offset));
         painter.drawLine(x, bottom, x, bottom - int(line.height()));
@@ -407,8 +409,8 @@ void WidgetTextEdit::paintEvent(QPaintEvent *event)
             const bool selected =
                 std::any_of(_textCursors.cbegin(), _textCursors.cend(), touches) ||
                 touches(mainCursor);
-            const qreal x = first.cursorToX(info.start);
-            const qreal width = last.cursorToX(info.end) - x;
+            const qreal width = last.cursorToX(info.end) - first.cursorToX(info.start);
+            const qreal x = first.cursorToX(info.start) + scrollX;
             const qreal top = first.y() + int(geometry.y()) + offset;
             const qreal height = last.y() + last.height() - first.y();
             const QRectF box(x, top, width, height);

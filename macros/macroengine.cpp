@@ -242,14 +242,9 @@ void MacroEngine::createShortcuts(QWidget *parent)
     }
 }
 
-void MacroEngine::setMacroApplier(std::function<bool(const Macro &, bool)> applier)
-{
-    _applyMacro = std::move(applier);
-}
-
 bool MacroEngine::applyMacro(const Macro &macro, bool force)
 {
-    return _applyMacro ? _applyMacro(macro, force) : FileManager::Instance.applyMacro(macro, force);
+    return FileManager::Instance.applyMacro(macro, force);
 }
 
 void MacroEngine::triggerFromSender(bool force)

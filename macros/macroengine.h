@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QXmlSimpleReader>
 
-#include <functional>
 #include <memory>
 
 class MacroXmlHandler;
@@ -48,11 +47,6 @@ public:
     bool renameFolder(const QString &oldName, const QString &newName);
     bool deleteMacro(const QString &name);
 
-    // Replaces how a triggered macro reaches the editor of the current document (the document
-    // list by default); the function returns whether the macro applied. An empty function
-    // restores the default.
-    void setMacroApplier(std::function<bool(const Macro &macro, bool force)> applier);
-
     // A macro name is one file name, optionally after one folder name and "/"; a folder name is
     // one file name. Neither may hold "\" or be "." or "..".
     static bool isValidMacroName(const QString &name);
@@ -83,7 +77,6 @@ private:
     QMap<QString, Macro> _macros;
     QStringList _tabMacros;
     QList<QPointer<QShortcut>> _shortcuts;
-    std::function<bool(const Macro &, bool)> _applyMacro;
 };
 
 QT_WARNING_POP

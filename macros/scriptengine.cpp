@@ -19,6 +19,29 @@ const QStringList ReservedNames = {QStringLiteral("editor"), QStringLiteral("win
                                    QStringLiteral("cursor"), QStringLiteral("write"),
                                    QStringLiteral("debug"),  QStringLiteral("useEditor")};
 
+// Script identifiers may hold letters of any script, as the script language allows.
+bool isIdentifier(const QString &name)
+{
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c == QLatin1Char('_') || c == QLatin1Char('$') || c.isLetter() ||
+            c.category() == QChar::Number_Letter)
+            continue;
+        if (i == 0)
+            return false;
+        switch (c.category()) {
+        case QChar::Number_DecimalDigit:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Punctuation_Connector:
+            continue;
+        default:
+            return false;
+        }
+    }
+    return !name.isEmpty();
+}
+
 QString finalMarker(const QString &name)
 {
     return QLatin1String("\\verb#{{") + name + QLatin1String("}}#");
@@ -50,10 +73,10 @@ template <typename T> QScriptValue objectToScript(QScriptEngine *engine, T *cons
     return object ? engine->newQObject(object) : engine->nullValue();
 }
 
-// A script value passed where such a pointer is expected arrives as that object, or as null.
-template <typename T> void objectFromScript(const QScriptValue &value, T *&object)
+// Script values are not converted back: a slot taking such a pointer receives null.
+template <typename T> void objectFromScript(const QScriptValue &, T *&object)
 {
-    object = qobject_cast<T *>(value.toQObject());
+    object = nullptr;
 }
 
 QTextCursor anchorAt(QTextDocument *document, int position, bool keepPositionOnInsert)
@@ -64,31 +87,25 @@ QTextCursor anchorAt(QTextDocument *document, int position, bool keepPositionOnI
     return cursor;
 }
 
-// Holds both locks of an expansion, taken without waiting: a nested call gives up at once.
-class ExpansionLocks
+// Takes the guard without waiting and holds it to the end of the scope.
+class GuardLock
 {
 public:
-    ExpansionLocks(QMutex &guard, QMutex &writeLock)
+    explicit GuardLock(QMutex &guard)
         : _guard(guard)
-        , _writeLock(writeLock)
+        , _taken(guard.tryLock())
     {
-        _guardTaken = _guard.tryLock();
-        _writeTaken = _guardTaken && _writeLock.tryLock();
     }
-    ~ExpansionLocks()
+    ~GuardLock()
     {
-        if (_writeTaken)
-            _writeLock.unlock();
-        if (_guardTaken)
+        if (_taken)
             _guard.unlock();
     }
-    bool taken() const { return _writeTaken; }
+    bool taken() const { return _taken; }
 
 private:
     QMutex &_guard;
-    QMutex &_writeLock;
-    bool _guardTaken = false;
-    bool _writeTaken = false;
+    const bool _taken;
 };
 
 } // namespace
@@ -96,7 +113,6 @@ private:
 ScriptEngine::ScriptEngine()
     : _placeholder(QStringLiteral("\\$\\{([0-9]:){0,1}([^\\}]*)\\}"), Qt::CaseSensitive)
     , _marker(QStringLiteral("\\\\verb\\#\\{\\{([0-9]:){0,1}([^\\}]*)\\}\\}\\#"), Qt::CaseSensitive)
-    , _identifier(QStringLiteral("[A-Za-z_$][A-Za-z0-9_$]*"))
 {
     globalObject().setProperty(QStringLiteral("write"), newFunction(writeFunction));
     globalObject().setProperty(QStringLiteral("debug"), newFunction(debugFunction));
@@ -173,9 +189,9 @@ QString ScriptEngine::generateScript(const QString &content)
     return script;
 }
 
-bool ScriptEngine::isScriptVariableName(const QString &name) const
+bool ScriptEngine::isScriptVariableName(const QString &name)
 {
-    return _identifier.exactMatch(name) && !ReservedNames.contains(name);
+    return isIdentifier(name) && !ReservedNames.contains(name);
 }
 
 void ScriptEngine::declarePlaceholders()
@@ -276,9 +292,9 @@ void ScriptEngine::clearFields()
 void ScriptEngine::runMacro(const QString &content, WidgetTextEdit *editor,
                             const QVector<QString> &captures)
 {
-    ExpansionLocks locks(_guard, _writeLock);
+    GuardLock guard(_guard);
     WidgetTextEdit *target = editor ? editor : _editor;
-    if (!locks.taken() || !target)
+    if (!guard.taken() || !target)
         return;
     _target = target;
     _fieldValues.clear();
@@ -311,9 +327,9 @@ void ScriptEngine::runMacro(const QString &content, WidgetTextEdit *editor,
 
 void ScriptEngine::reevaluate()
 {
-    ExpansionLocks locks(_guard, _writeLock);
+    GuardLock guard(_guard);
     WidgetTextEdit *editor = _target;
-    if (!locks.taken() || !editor || _startCursor.document() != editor->document())
+    if (!guard.taken() || !editor || _startCursor.document() != editor->document())
         return;
 
     QTextCursor block = editor->textCursor();

@@ -31,8 +31,8 @@ public:
     const QVector<ScriptField> &fields() const { return _fields; }
     QString script() const { return _script; }
     ScriptCursor *scriptCursor() const { return _scriptCursor; }
-    // Held while the engine writes an expansion; the editor's cursor handler only tries it.
-    QMutex &writeLock() { return _writeLock; }
+    // Held while the engine expands or re-evaluates; the editor's cursor handler only tries it.
+    QMutex &writeLock() { return _guard; }
 
     // The script made from a macro's content.
     static QString generateScript(const QString &content);
@@ -48,7 +48,7 @@ private:
     void evaluateScript();
     void replaceFieldText(int index, const QString &text);
     void setFieldsFollowTyping(bool follow);
-    bool isScriptVariableName(const QString &name) const;
+    static bool isScriptVariableName(const QString &name);
     QScriptValue wrap(QObject *object);
 
     WidgetTextEdit *_editor = nullptr;
@@ -63,9 +63,8 @@ private:
     // inserted at it and `_endCursor` follows.
     QTextCursor _startCursor;
     QTextCursor _endCursor;
+    // Re-entrancy guard, never waited for: a nested expansion does nothing.
     QMutex _guard;
-    QMutex _writeLock;
     const QRegExp _placeholder;
     const QRegExp _marker;
-    const QRegExp _identifier;
 };

@@ -90,7 +90,8 @@ void DialogTexDownloadAssistant::accept()
                                   .filePath(QStringLiteral("vellumora-XXXXXX")));
         _folder->setAutoRemove(false);
         if (!_folder->isValid()) {
-            qDebug().noquote() << QStringLiteral("unable to create tmp file ") + _folder->errorString();
+            qDebug().noquote() << QStringLiteral("unable to create tmp file ") +
+                                      _folder->errorString();
             delete _folder;
             _folder = nullptr;
             return;
@@ -136,11 +137,13 @@ void DialogTexDownloadAssistant::onDownloaded()
         const QUrl url = reply->url().resolved(target.toUrl());
         qDebug().noquote() << QStringLiteral("redirect to ") + url.toString();
         if (!WebService::isAllowedRedirect(url)) {
-            qDebug().noquote() << url.toString() + QStringLiteral(" is not an https address: not followed");
+            qDebug().noquote() << url.toString() +
+                                      QStringLiteral(" is not an https address: not followed");
             return;
         }
         if (++_redirects > WebService::MaxRedirects) {
-            qDebug().noquote() << QStringLiteral("more than %1 redirects: not followed").arg(WebService::MaxRedirects);
+            qDebug().noquote() << QStringLiteral("more than %1 redirects: not followed")
+                                      .arg(WebService::MaxRedirects);
             return;
         }
         get(url);
@@ -155,7 +158,8 @@ void DialogTexDownloadAssistant::onDownloaded()
             return;
         const QByteArray body = reply->read(MaxAddressLength + 1);
         if (body.size() > MaxAddressLength) {
-            qDebug().noquote() << QStringLiteral("the installer address is longer than %1 bytes").arg(MaxAddressLength);
+            qDebug().noquote() << QStringLiteral("the installer address is longer than %1 bytes")
+                                      .arg(MaxAddressLength);
             return;
         }
         const int end = body.indexOf('\0');
@@ -193,18 +197,21 @@ void DialogTexDownloadAssistant::saveInstaller(QNetworkReply *reply)
     }
     if (reply->error() != QNetworkReply::NoError) {
         _file->close();
-        qDebug().noquote() << _file->fileName() + QStringLiteral(" did not arrive whole: not started");
+        qDebug().noquote() << _file->fileName() +
+                                  QStringLiteral(" did not arrive whole: not started");
         return;
     }
     const QByteArray body = reply->readAll();
     const bool written = _file->write(body) == body.size();
     _file->close();
     if (!written) {
-        qDebug().noquote() << QStringLiteral("unable to write ") + _file->fileName() + QLatin1Char(' ') + _file->errorString();
+        qDebug().noquote() << QStringLiteral("unable to write ") + _file->fileName() +
+                                  QLatin1Char(' ') + _file->errorString();
         return;
     }
     if (!_installerCheck(_file->fileName())) {
-        qDebug().noquote() << _file->fileName() + QStringLiteral(" failed the installer check: not started");
+        qDebug().noquote() << _file->fileName() +
+                                  QStringLiteral(" failed the installer check: not started");
         return;
     }
     qDebug().noquote() << QStringLiteral("start ") + _file->fileName();

@@ -27,7 +27,7 @@ public:
     static bool isInstallerAddress(const QString &text);
 
     // The answer holding the address is read up to this many bytes; a longer one is refused.
-    static const int MaxAddressLength = 2048;
+    static constexpr int MaxAddressLength = 2048;
 
     // Decides whether the downloaded installer may be started (the platform's check by
     // default); replaced where that check cannot pass.

@@ -15,6 +15,6 @@ public:
     static QUrl url(const QString &path);
 
     // Redirects are followed only to https addresses, and only this many in a row.
-    static const int MaxRedirects = 10;
+    static constexpr int MaxRedirects = 10;
     static bool isAllowedRedirect(const QUrl &target);
 };

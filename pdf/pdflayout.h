@@ -13,11 +13,11 @@
 class PdfLayout
 {
 public:
-    static const int PageSpacing = 20;
+    static constexpr int PageSpacing = 20;
     static constexpr double MinimumZoom = 0.1;
     static constexpr double MaximumZoom = 3.0;
     // The highlight fades out after this many milliseconds.
-    static const int HighlightDuration = 1200;
+    static constexpr int HighlightDuration = 1200;
 
     // The sum of the page heights minus one spacing.
     static int documentHeight(const QVector<QSize> &pageSizes);

@@ -211,18 +211,22 @@ void TestConfigManager::defaultLists()
 {
     QCOMPARE(ConfigManager::DefaultLatexCommandNames, DefaultNames);
     // Shell escape is not on by default.
-    QCOMPARE(ConfigManager::DefaultLatexCommands,
-             QStringList({"pdflatex -synctex=1 -interaction=nonstopmode %1",
-                          "xelatex -synctex=1 -interaction=nonstopmode %1",
-                          "latexmk -e \"$pdflatex=q/pdflatex -synctex=1 -interaction=nonstopmode/\" "
-                          "-pdf %1",
-                          "latex -interaction=nonstopmode %1 ; dvipdfm %1.dvi",
-                          "latex -interaction=nonstopmode %1 ; dvips %1.dvi ; ps2pdf %1.ps",
-                          "makeindex %1.idx"}));
+    QCOMPARE(
+        ConfigManager::DefaultLatexCommands,
+        QStringList({"pdflatex -synctex=1 -interaction=nonstopmode %1",
+                     "xelatex -synctex=1 -interaction=nonstopmode %1",
+                     "latexmk -e \"$pdflatex=q/pdflatex -synctex=1 -interaction=nonstopmode/\" "
+                     "-pdf %1",
+                     "latex -interaction=nonstopmode %1 ; dvipdfm %1.dvi",
+                     "latex -interaction=nonstopmode %1 ; dvips %1.dvi ; ps2pdf %1.ps",
+                     "makeindex %1.idx"}));
 
-    QStringList encodings = {"UTF-8",       "",           "Apple Roman", "Big5",
-                             "Big5-HKSCS",  "CP949",      "EUC-JP",      "EUC-KR",
-                             "GB18030-0",   "IBM 850",    "IBM 866",     "IBM 874",
+    QStringList encodings = {"UTF-8",       "",
+                             "Apple Roman", "Big5",
+                             "Big5-HKSCS",  "CP949",
+                             "EUC-JP",      "EUC-KR",
+                             "GB18030-0",   "IBM 850",
+                             "IBM 866",     "IBM 874",
                              "ISO 2022-JP", "ISO 8859-*/ISO 8859-1"};
     for (int part : {2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16})
         encodings << QStringLiteral("-/ISO 8859-%1").arg(part);

@@ -541,7 +541,11 @@ void tst_Builder::pathSetup()
     QCOMPARE(qgetenv("PATH"), QFile::encodeName(_bin.path()) + ':' + _systemPath);
     QVERIFY(plain.processEnvironment().isEmpty());
 
+    // A settings change reaches the existing builders.
     QSettings().setValue(QStringLiteral("builder/latexPath"), folder);
+    emit ConfigManager::Instance.changed();
+    QCOMPARE(entries(), 1);
+
     QProcess process;
     Builder::setupPathEnvironment(&process);
     QVERIFY(process.processEnvironment().value("PATH").endsWith(':' + folder));

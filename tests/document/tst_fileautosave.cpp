@@ -43,7 +43,6 @@ private slots:
     void saveAsRemovesTheFormerCopy();
     void firstShotAfterTheInterval();
     void unmodifiedDocumentWritesNoCopy();
-    void editingDoesNotPostponeTheCopy();
     void durationReadAtEachChangeOfTheFlag();
     void autosaveUsesTheDocumentCodec();
     void failedWriteIsRetried();
@@ -128,8 +127,14 @@ void TestFileAutosave::firstShotAfterTheInterval()
     QVERIFY(document.file()->open(_name));
     QElapsedTimer elapsed;
     elapsed.start();
-    document.append("!");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(_autosave), 10 * interval);
+    // Typing on in an already modified document, or setting the flag it already has, leaves the
+    // running timer alone.
+    while (!QFileInfo::exists(_autosave) && elapsed.elapsed() < 20 * interval) {
+        document.append("x");
+        document.file()->setModified(true);
+        QTest::qWait(interval / 8);
+    }
+    QVERIFY2(QFileInfo::exists(_autosave), qPrintable(QString::number(elapsed.elapsed())));
     // A coarse timer may fire up to 5% early.
     QVERIFY2(elapsed.elapsed() >= interval * 95 / 100,
              qPrintable(QString::number(elapsed.elapsed())));
@@ -153,25 +158,6 @@ void TestFileAutosave::unmodifiedDocumentWritesNoCopy()
     QVERIFY(document.file()->save(false));
     QCOMPARE(readBytes(_name), QByteArray("disk"));
     QVERIFY(!QFileInfo::exists(_autosave));
-}
-
-void TestFileAutosave::editingDoesNotPostponeTheCopy()
-{
-    const int interval = 400;
-    QSettings().setValue("autoSaveDuration", interval);
-    writeBytes(_name, "disk");
-    AskingDocument document;
-    QVERIFY(document.file()->open(_name));
-    QElapsedTimer elapsed;
-    elapsed.start();
-    // Typing on in an already modified document, or setting the flag it already has, leaves the
-    // running timer alone.
-    while (!QFileInfo::exists(_autosave) && elapsed.elapsed() < 20 * interval) {
-        document.append("x");
-        document.file()->setModified(true);
-        QTest::qWait(interval / 8);
-    }
-    QVERIFY2(QFileInfo::exists(_autosave), qPrintable(QString::number(elapsed.elapsed())));
 }
 
 void TestFileAutosave::durationReadAtEachChangeOfTheFlag()

@@ -210,6 +210,9 @@ void tst_LatexOutputFilter::smallLogs_data()
         << QStringLiteral("(./chapter.tex\n)\n") + undefined << QList<LogItem>{undefinedIn(main)};
     QTest::newRow("parenthesis never closes the source")
         << QStringLiteral(")\n) )\n") + undefined << QList<LogItem>{undefinedIn(main)};
+    QTest::newRow("parenthesis at the end of a line opens the next line's name")
+        << QStringLiteral("(\n./chapter.tex [1]\n") + undefined
+        << QList<LogItem>{undefinedIn(chapter)};
     QTest::newRow("relative name without extension resolves to .tex")
         << QStringLiteral("(chapter more text\n") + undefined
         << QList<LogItem>{undefinedIn(chapter)};
@@ -222,15 +225,27 @@ void tst_LatexOutputFilter::smallLogs_data()
     QTest::newRow("path wrapped after a long line")
         << filler + QStringLiteral(" (./sub\n dir/part.tex\n") + undefined
         << QList<LogItem>{undefinedIn(part)};
+    QTest::newRow("name wrapped after a line of 78 characters")
+        << QString(70, QLatin1Char('x')) + QStringLiteral(" (./chap\nter.tex\n") + undefined
+        << QList<LogItem>{undefinedIn(chapter)};
+    QTest::newRow("name not wrapped after a line of 77 characters")
+        << QString(69, QLatin1Char('x')) + QStringLiteral(" (./chap\nter.tex\n") + undefined
+        << QList<LogItem>{undefinedIn(main)};
     QTest::newRow("short line ends the name")
         << QStringLiteral("(./chap\nter.tex\n") + undefined << QList<LogItem>{undefinedIn(main)};
     QTest::newRow("empty line ends a wrapped name")
         << QStringLiteral("(./chapter.tex\n") + filler + QStringLiteral(" (./nowhere\n\n)\n") +
                undefined
         << QList<LogItem>{undefinedIn(chapter)};
+    QTest::newRow("non-breaking space ends a name")
+        << QString::fromUtf8("(./chapter.tex\u00a0[1]\n") + undefined
+        << QList<LogItem>{undefinedIn(chapter)};
     QTest::newRow("quoted name keeps its spaces")
         << QStringLiteral("(\"./sub dir/part.tex\" [1]\n") + undefined
         << QList<LogItem>{undefinedIn(part)};
+    QTest::newRow("quoted name that is no file is pushed all the same")
+        << QStringLiteral("(./chapter.tex\n(\"not a file\" [1]\n)\n") + undefined
+        << QList<LogItem>{undefinedIn(chapter)};
     QTest::newRow("unclosed quoted name goes on over the next line")
         << QStringLiteral("(\"./sub dir/\npart.tex\"\n") + undefined
         << QList<LogItem>{undefinedIn(part)};
@@ -238,6 +253,9 @@ void tst_LatexOutputFilter::smallLogs_data()
         << QStringLiteral(":<+ ./chapter.tex\n(./chapter.tex\n)\n") + undefined +
                QStringLiteral(":<-\n") + undefined
         << QList<LogItem>{undefinedIn(chapter), undefinedIn(main)};
+    QTest::newRow("parenthesis keeps a name announced by a marker")
+        << QStringLiteral(":<+ ./chapter.tex\n(./chapter.tex)\n)\n") + undefined
+        << QList<LogItem>{undefinedIn(chapter)};
     QTest::newRow("marker name continues over lines")
         << QStringLiteral(":<+ ./sub dir/\npart.tex\n\\openout1 = `main.aux'.\n") + undefined
         << QList<LogItem>{undefinedIn(part)};
@@ -259,8 +277,11 @@ void tst_LatexOutputFilter::smallLogs_data()
     QTest::newRow("error text ended by a later full stop")
         << QStringLiteral("! Missing $ inserted\nignored\nending.\nl.7 x^2\n")
         << QList<LogItem>{error(main, 7, QStringLiteral("Missing $ insertedending. x^2"))};
-    QTest::newRow("error text that never ends")
-        << QStringLiteral("! Missing\na\nb\nc\nd\nl.4 x\n")
+    QTest::newRow("error text ended after three ignored lines")
+        << QStringLiteral("! Missing\na\nb\nc\nend.\nl.4 x\n")
+        << QList<LogItem>{error(main, 4, QStringLiteral("Missingend. x"))};
+    QTest::newRow("error text given up after three lines")
+        << QStringLiteral("! Missing\na\nb\nc\nd\nend.\nl.4 x\n")
         << QList<LogItem>{error(main, -1, QStringLiteral("Missing"))};
     QTest::newRow("error without line number within ten lines")
         << QStringLiteral("! Emergency stop.\n") + QStringLiteral("x\n").repeated(11) +
@@ -310,6 +331,17 @@ void tst_LatexOutputFilter::smallLogs_data()
                                                "Control sequence \\foo already defined. For "
                                                "immediate help type H <return>. "
                                                "\\NewDocumentCommand{\\foo}"))};
+    QTest::newRow("framed error box ended by a plain line")
+        << QStringLiteral("!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n"
+                          "!Error: no blank after the mark\n"
+                          "! Some   more text\n"
+                          "! Type <return> to continue.\n"
+                          "!\n"
+                          "plain line\n"
+                          "\n"
+                          "l.7 z\n")
+        << QList<LogItem>{
+               error(main, 7, QStringLiteral("Error: no blank after the mark Some more text z"))};
 
     // Warnings
     QTest::newRow("warning with input line and a colon in its label")
@@ -344,6 +376,12 @@ void tst_LatexOutputFilter::smallLogs_data()
                           "****************************************\n")
         << QList<LogItem>{warning(
                main, -1, QStringLiteral("Warning: the font is substituted by another one"))};
+    QTest::newRow("framed warning text without a blank")
+        << QStringLiteral("****************************************\n"
+                          "*Warning: no blank\n"
+                          "*   second   part\n"
+                          "****************************************\n")
+        << QList<LogItem>{warning(main, -1, QStringLiteral("Warning: no blank second part"))};
     QTest::newRow("framed warning closed by a plain line")
         << QStringLiteral("****************************************\n* some text\nnext\n")
         << QList<LogItem>{warning(main, -1, QStringLiteral("some text"))};
@@ -362,6 +400,14 @@ void tst_LatexOutputFilter::smallLogs_data()
         << QList<LogItem>{
                badBox(main, 18, QStringLiteral("Overfull \\hbox (12.0pt too wide) in paragraph")),
                undefinedIn(main)};
+    QTest::newRow("box content line is skipped with its parentheses")
+        << QStringLiteral("(./chapter.tex\n"
+                          "Overfull \\hbox (1.0pt too wide) in paragraph at lines 3--4\n"
+                          "[]\\OT1/cmr/m/n/10 (text)) more\n") +
+               undefined
+        << QList<LogItem>{
+               badBox(chapter, 3, QStringLiteral("Overfull \\hbox (1.0pt too wide) in paragraph")),
+               undefinedIn(chapter)};
     QTest::newRow("bad box at one line")
         << QStringLiteral("Overfull \\hbox (96.6pt too wide) detected at line 7\n")
         << QList<LogItem>{
@@ -382,6 +428,11 @@ void tst_LatexOutputFilter::smallLogs_data()
         << QList<LogItem>{
                badBox(main, 3, QStringLiteral("Underfull \\hbox (badness 10000) in paragraph")),
                warning(main, 0, QStringLiteral("There were undefined references."))};
+    // Only in a log of at most two lines does a bad box without a line number wait for more.
+    QTest::newRow("bad box text continued on the next line")
+        << QStringLiteral("Overfull \\hbox (1.0pt too wide) in paragraph\n at lines 3--4")
+        << QList<LogItem>{
+               badBox(main, 3, QStringLiteral("Overfull \\hbox (1.0pt too wide) in paragraph"))};
     QTest::newRow("bad box inside an included file")
         << QStringLiteral("(./sub dir/part.tex\nOverfull \\vbox (2.0pt too high) detected at "
                           "line 2\n)\n")

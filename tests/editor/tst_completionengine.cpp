@@ -11,11 +11,9 @@
 using Records = QList<CompletionEngine::BibliographyRecord>;
 
 namespace QTest {
-template<>
-char *toString(const CompletionEngine::BibliographyRecord &record)
+template <> char *toString(const CompletionEngine::BibliographyRecord &record)
 {
-    return toString(QStringLiteral("{%1 | %2 | %3}")
-                        .arg(record.key, record.title, record.author));
+    return toString(QStringLiteral("{%1 | %2 | %3}").arg(record.key, record.title, record.author));
 }
 } // namespace QTest
 
@@ -115,13 +113,18 @@ void TestCompletionEngine::compareWords_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("aFirst");
     QTest::addColumn<bool>("bFirst");
-    QTest::newRow("brace before star") << "\\section{@title}" << "\\section*{@title}" << true
-                                       << false;
-    QTest::newRow("brace before letter") << "\\section{" << "\\sectionmark" << true << false;
-    QTest::newRow("prefix first") << "\\sec" << "\\section" << true << false;
-    QTest::newRow("code units") << "\\Section" << "\\section" << true << false;
-    QTest::newRow("equal texts are not ordered") << "\\item" << "\\item" << false << false;
-    QTest::newRow("empty and empty") << "" << "" << false << false;
+    QTest::newRow("brace before star") << "\\section{@title}"
+                                       << "\\section*{@title}" << true << false;
+    QTest::newRow("brace before letter") << "\\section{"
+                                         << "\\sectionmark" << true << false;
+    QTest::newRow("prefix first") << "\\sec"
+                                  << "\\section" << true << false;
+    QTest::newRow("code units") << "\\Section"
+                                << "\\section" << true << false;
+    QTest::newRow("equal texts are not ordered") << "\\item"
+                                                 << "\\item" << false << false;
+    QTest::newRow("empty and empty") << ""
+                                     << "" << false << false;
 }
 
 void TestCompletionEngine::compareWords()
@@ -163,18 +166,27 @@ void TestCompletionEngine::entryParts_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("plain") << "\\item" << "\\item" << "";
-    QTest::newRow("math suffix") << "\\mathbb{@text}#m" << "\\mathbb{@text}"
+    QTest::newRow("plain") << "\\item"
+                           << "\\item"
+                           << "";
+    QTest::newRow("math suffix") << "\\mathbb{@text}#m"
+                                 << "\\mathbb{@text}"
                                  << "In <strong>math</strong> environment";
-    QTest::newRow("other suffix dropped") << "\\sec#*" << "\\sec" << "";
-    QTest::newRow("escaped hash stays") << "\\text\\#{x}#\\math" << "\\text\\#{x}" << "";
+    QTest::newRow("other suffix dropped") << "\\sec#*"
+                                          << "\\sec"
+                                          << "";
+    QTest::newRow("escaped hash stays") << "\\text\\#{x}#\\math"
+                                        << "\\text\\#{x}"
+                                        << "";
     QTest::newRow("question mark tooltip") << "\\textbf{@text}?Bold <b>text</b>"
-                                           << "\\textbf{@text}" << "Bold <b>text</b>";
-    QTest::newRow("suffix wins over question mark") << "\\a?b#m" << "\\a?b"
+                                           << "\\textbf{@text}"
+                                           << "Bold <b>text</b>";
+    QTest::newRow("suffix wins over question mark") << "\\a?b#m"
+                                                    << "\\a?b"
                                                     << "In <strong>math</strong> environment";
-    QTest::newRow("escaped hash in tooltip")
-        << "\\cite{k}?<div style=\"color:\\#444444\">x</div>" << "\\cite{k}"
-        << "<div style=\"color:\\#444444\">x</div>";
+    QTest::newRow("escaped hash in tooltip") << "\\cite{k}?<div style=\"color:\\#444444\">x</div>"
+                                             << "\\cite{k}"
+                                             << "<div style=\"color:\\#444444\">x</div>";
 }
 
 void TestCompletionEngine::entryParts()
@@ -188,11 +200,12 @@ void TestCompletionEngine::entryParts()
 
 void TestCompletionEngine::documentWords()
 {
-    _fixture->setText("\\newcommand{\\vect}[1]{#1} \\renewcommand{\\b}{x}\n"
-                      "\\label{sec:intro} \\label{eq.1}\n\\bibitem{knuth84} \\newcommand{\\vect}{}@");
+    _fixture->setText(
+        "\\newcommand{\\vect}[1]{#1} \\renewcommand{\\b}{x}\n"
+        "\\label{sec:intro} \\label{eq.1}\n\\bibitem{knuth84} \\newcommand{\\vect}{}@");
     popup()->updateDocumentWords();
-    QCOMPARE(popup()->documentWords(), QStringList({"\\b", "\\cite{knuth84}", "\\ref{eq.1}",
-                                                    "\\ref{sec:intro}", "\\vect"}));
+    QCOMPARE(popup()->documentWords(),
+             QStringList({"\\b", "\\cite{knuth84}", "\\ref{eq.1}", "\\ref{sec:intro}", "\\vect"}));
 }
 
 void TestCompletionEngine::parseBibliography_data()
@@ -214,8 +227,8 @@ void TestCompletionEngine::parseBibliography_data()
         << Records{{"a", "One", ""}, {"b", "Two", ""}};
     QTest::newRow("field names are case-sensitive")
         << "@book{c, Title={Not read}, title={Read}}" << Records{{"c", "Read", ""}};
-    QTest::newRow("text outside entries is skipped") << "}}{{ = ,, \"x\" @book{d,title={T}}"
-                                                   << Records{{"d", "T", ""}};
+    QTest::newRow("text outside entries is skipped")
+        << "}}{{ = ,, \"x\" @book{d,title={T}}" << Records{{"d", "T", ""}};
 }
 
 void TestCompletionEngine::parseBibliography()
@@ -231,9 +244,12 @@ void TestCompletionEngine::candidates_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("three characters show nothing") << "\\se@" << QStringList();
     QTest::newRow("document words first, exact case first")
-        << "\\newcommand{\\secref}{}\n\\sec@"
-        << QStringList{"\\secref", "\\sec",       "\\section{@title}", "\\section*{@title}",
-                       "\\sectionmark{@text}", "\\Section"};
+        << "\\newcommand{\\secref}{}\n\\sec@" << QStringList{"\\secref",
+                                                             "\\sec",
+                                                             "\\section{@title}",
+                                                             "\\section*{@title}",
+                                                             "\\sectionmark{@text}",
+                                                             "\\Section"};
     QTest::newRow("the typed command alone opens nothing") << "\\item@" << QStringList();
     QTest::newRow("the typed command and a longer one")
         << "\\newcommand{\\itemize}{}\n\\item@" << QStringList{"\\itemize", "\\item"};
@@ -321,14 +337,18 @@ void TestCompletionEngine::acceptedWord_data()
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("accepted");
     QTest::newRow("environment gets its end")
-        << "\\begin{ite@" << "\\begin{itemize}"
+        << "\\begin{ite@"
+        << "\\begin{itemize}"
         << "\\begin{itemize}\n    \\verb#{{text}}#\n\\end{itemize}";
     QTest::newRow("line-break marks")
-        << "\\begin{tab@" << "\\begin{tabular}{@cols}{\\n}@rows{\\n}"
+        << "\\begin{tab@"
+        << "\\begin{tabular}{@cols}{\\n}@rows{\\n}"
         << "\\begin{tabular}{\\verb#{{cols}}#}\n\\verb#{{rows}}#\n\\end{tabular}";
-    QTest::newRow("placeholder in a math entry") << "\\math@" << "\\mathbb{@text}"
+    QTest::newRow("placeholder in a math entry") << "\\math@"
+                                                 << "\\mathbb{@text}"
                                                  << "\\mathbb{\\verb#{{text}}#}";
-    QTest::newRow("plain command") << "\\secti@" << "\\section{@title}"
+    QTest::newRow("plain command") << "\\secti@"
+                                   << "\\section{@title}"
                                    << "\\section{\\verb#{{title}}#}";
 }
 

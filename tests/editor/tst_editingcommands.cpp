@@ -240,6 +240,7 @@ void TestEditingCommands::backspaceStep_data()
     QTest::newRow("text left of the caret") << "  a @x" << 4 << "  a @x";
     QTest::newRow("tab left of the caret") << "\t  @x" << 4 << "\t  @x";
     QTest::newRow("tab width 0 removes one") << "   @x" << 0 << "  @x";
+    QTest::newRow("caret at column 0 keeps the line above") << "abc\n@x" << 4 << "abc\n@x";
 }
 
 void TestEditingCommands::backspaceStep()

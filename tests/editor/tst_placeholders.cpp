@@ -4,6 +4,8 @@
 #include <macros/scriptengine.h>
 
 #include <QSignalSpy>
+#include <QSettings>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -53,6 +55,7 @@ private slots:
     void clickIntoMarker();
     void guardWaitsForScriptWriteLock();
     void boxesAreDrawn();
+    void boxesFollowHorizontalScrolling();
     void extraCaretsAreDrawn();
     void cursorPositionSignal();
 
@@ -67,6 +70,7 @@ void TestPlaceholders::initTestCase()
 
 void TestPlaceholders::init()
 {
+    QSettings().setValue("lineWrapped", true);
     _fixture.reset(new EditorFixture);
 }
 
@@ -227,6 +231,41 @@ void TestPlaceholders::boxesAreDrawn()
     image = editor->viewport()->grab().toImage();
     QVERIFY(colourShare(image, first, selectedBox) > 0.3);
     QVERIFY(colourShare(image, other, box) > 0.3);
+}
+
+void TestPlaceholders::boxesFollowHorizontalScrolling()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    QSettings().setValue("lineWrapped", false);
+    editor->updateLineWrapMode();
+    editor->resize(300, 200);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    const int start = 300;
+    _fixture->setText("@" + QString(start, 'x') + Title + QString(300, 'y'));
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(start);
+    editor->horizontalScrollBar()->setValue(editor->cursorRect(cursor).left() - 50);
+    QVERIFY(editor->horizontalScrollBar()->value() > 100);
+    editor->viewport()->repaint();
+    const QRect box = boxRect(editor, start, Title.length() - 1).adjusted(6, 3, -6, -3);
+    QVERIFY(box.left() > 0 && box.right() < editor->viewport()->width());
+    const QImage image = editor->viewport()->grab().toImage();
+    QVERIFY(colourShare(image, box, themeColor("argument", true)) > 0.3);
+    const QRect after = boxRect(editor, start + Title.length() + 2, 8).adjusted(0, 3, 0, -3);
+    QCOMPARE(colourShare(image, after, themeColor("argument", true)), 0.0);
+
+    // An extra caret in the text after the marker is drawn where the editor puts its own.
+    cursor.setPosition(start + Title.length() + 5);
+    const QRect caret = editor->cursorRect(cursor);
+    // Three pixels wide: the caret's x is truncated where the editor's own is rounded.
+    const QRect column(caret.left() - 1, caret.top() + 2, 3, caret.height() - 4);
+    const QColor text = themeColor("normal", false);
+    const double before = colourShare(editor->viewport()->grab().toImage(), column, text);
+    editor->addTextCursor(cursor);
+    editor->viewport()->repaint();
+    const double drawn = colourShare(editor->viewport()->grab().toImage(), column, text);
+    QVERIFY2(drawn > before + 0.2, qPrintable(QString("%1 %2").arg(before).arg(drawn)));
 }
 
 void TestPlaceholders::extraCaretsAreDrawn()

@@ -199,7 +199,6 @@ private slots:
 private:
     void highlight(const QString &text);
 
-    bool _themeLoaded = false;
     TestContext _context;
     std::unique_ptr<QTextDocument> _document;
     std::unique_ptr<CountingHighlighter> _highlighter;
@@ -212,9 +211,9 @@ void TestSyntaxHighlighter::initTestCase()
     const QString target = folder + "highlighter-test.vellumora-theme";
     QFile::remove(target);
     QVERIFY(QFile::copy(VELLUMORA_TEST_DATA "/editor/highlighter.vellumora-theme", target));
-    _themeLoaded = ConfigManager::Instance.loadTheme("highlighter-test");
-    if (!_themeLoaded)
-        qWarning("theme loading is not available: format checks are skipped");
+    // The format checks recognise each theme format by its colour: without the theme they
+    // could not tell anything apart.
+    QVERIFY(ConfigManager::Instance.loadTheme("highlighter-test"));
 }
 
 void TestSyntaxHighlighter::init()
@@ -470,8 +469,6 @@ void TestSyntaxHighlighter::formats_data()
 
 void TestSyntaxHighlighter::formats()
 {
-    if (!_themeLoaded)
-        QSKIP("no theme could be loaded");
     QFETCH(QString, text);
     QFETCH(int, block);
     QFETCH(QString, expected);
@@ -799,8 +796,6 @@ void TestSyntaxHighlighter::spellingUnderline()
     }
     // The underline keeps each character's own format: "\\é" is a one-character command whose
     // "é" has the text state, so it starts the word in the command format.
-    if (!_themeLoaded)
-        return;
     QCOMPARE(formatName(block, 8), "normal");
     highlight(QString::fromUtf8("\\éttt"));
     QCOMPARE(misspelt(_document->begin()), " ^^^^");
@@ -889,8 +884,6 @@ void TestSyntaxHighlighter::bibtex_data()
 
 void TestSyntaxHighlighter::bibtex()
 {
-    if (!_themeLoaded)
-        QSKIP("no theme could be loaded");
     QFETCH(QString, line);
     QFETCH(QString, expected);
     QTemporaryDir folder;

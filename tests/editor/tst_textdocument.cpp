@@ -61,6 +61,7 @@ private slots:
     void changeMarkers();
     void layoutHangingIndent_data();
     void layoutHangingIndent();
+    void layoutIndentWiderThanTheWidth();
     void layoutBeforeFirstResize();
     void layoutWithoutWrapping();
     void layoutReportsWiderDocument();
@@ -142,6 +143,23 @@ void TestTextDocument::layoutHangingIndent()
     // The second visual line starts under the backslash.
     const int backslash = leading.length();
     QVERIFY(qAbs(textLayout->lineAt(1).x() - textLayout->lineAt(0).cursorToX(backslash)) < 1);
+}
+
+void TestTextDocument::layoutIndentWiderThanTheWidth()
+{
+    TextDocument document;
+    TextDocumentLayout *layout = installLayout(document, QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextWidth(100);
+    document.setPlainText(QString(40, ' ') + QString("word ").repeated(10));
+    const QTextBlock block = document.firstBlock();
+    layout->blockBoundingRect(block);
+    const qreal indent = TextDocumentLayout::hangingIndent(block);
+    QVERIFY(indent > 100);
+    const QTextLayout *textLayout = block.layout();
+    QVERIFY(textLayout->lineCount() > 1);
+    // The continuation lines keep the whole indent, beyond the available width.
+    for (int i = 1; i < textLayout->lineCount(); ++i)
+        QCOMPARE(textLayout->lineAt(i).x(), document.documentMargin() + indent);
 }
 
 void TestTextDocument::layoutBeforeFirstResize()

@@ -55,6 +55,7 @@ private slots:
     void sectionBlockNumber_data();
     void sectionBlockNumber();
     void clearFreesNodes();
+    void deeplyNestedEnvironments();
 };
 
 void TestTextStruct::sectionList_data()
@@ -235,6 +236,26 @@ void TestTextStruct::clearFreesNodes()
     QTextCursor cursor = fixture.editor.textCursor();
     cursor.insertText("x");
     QCOMPARE(outline->sectionList("  "), (QStringList{"HEAD", "Document", "  A", "    B"}));
+}
+
+void TestTextStruct::deeplyNestedEnvironments()
+{
+    // Every unclosed \begin nests inside the one before it.
+    const int depth = 200000;
+    Fixture fixture;
+    fixture.setText(QString("\\begin{a}\n").repeated(depth) + "x@");
+    TextStruct *outline = fixture.editor.textStruct();
+    QCOMPARE(int(outline->environmentPath(1).size()), 1);
+    const TextStructNode *node = &outline->environmentRoot();
+    int levels = 0;
+    while (!node->children.isEmpty()) {
+        node = node->children.last();
+        ++levels;
+    }
+    QCOMPARE(levels, depth);
+    QCOMPARE(node->level, depth);
+    outline->clear();
+    QVERIFY(outline->environmentRoot().children.isEmpty());
 }
 
 QTEST_MAIN(TestTextStruct)

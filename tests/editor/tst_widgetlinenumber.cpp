@@ -3,6 +3,7 @@
 #include <editor/widgetlinenumber.h>
 
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -88,6 +89,8 @@ private slots:
     void foldEnvironmentByClicks();
     void noFoldMarker_data();
     void noFoldMarker();
+    void foldMarkerWhenScrolled_data();
+    void foldMarkerWhenScrolled();
 
 private:
     std::unique_ptr<GutterFixture> _fixture;
@@ -264,6 +267,54 @@ void TestWidgetLineNumber::noFoldMarker()
     QTest::mouseClick(_fixture->gutter, Qt::LeftButton, Qt::NoModifier,
                       QPoint(_fixture->gutter->width() - 5, 20));
     QVERIFY(_fixture->editor->foldedBlocks().isEmpty());
+}
+
+void TestWidgetLineNumber::foldMarkerWhenScrolled_data()
+{
+    QTest::addColumn<int>("firstBlock");
+    QTest::addColumn<int>("lastBlock");
+    QTest::addColumn<int>("scrollTo");
+    QTest::addColumn<bool>("marker");
+    QTest::addColumn<bool>("openMark");
+    QTest::newRow("wholly above the view") << 1 << 4 << 10 << false << false;
+    QTest::newRow("first line above, last visible") << 1 << 8 << 4 << true << false;
+    QTest::newRow("first line at the top, last below") << 5 << 150 << 5 << false << true;
+}
+
+void TestWidgetLineNumber::foldMarkerWhenScrolled()
+{
+    QFETCH(int, firstBlock);
+    QFETCH(int, lastBlock);
+    QFETCH(int, scrollTo);
+    QFETCH(bool, marker);
+    QFETCH(bool, openMark);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QString("line %1").arg(i);
+    lines[firstBlock] = "\\begin{itemize}";
+    lines[firstBlock + 1] = "\\item @x";
+    lines[lastBlock] = "\\end{itemize}";
+    _fixture->setText(lines.join('\n'));
+    _fixture->editor->verticalScrollBar()->setValue(scrollTo);
+    QCOMPARE(_fixture->editor->firstVisibleBlockNumber(), scrollTo);
+    const QImage image = _fixture->grabGutter();
+    const QRect rect = _fixture->gutter->foldMarkerRect();
+    QCOMPARE(rect.isValid(), marker);
+    if (marker) {
+        // It reaches up from above the gutter's top to the close mark.
+        QVERIFY(rect.top() < 0);
+        QVERIFY(rect.bottom() > _fixture->rowsOf(lastBlock).first);
+        QVERIFY(rect.bottom() < _fixture->rowsOf(lastBlock + 1).first);
+    } else {
+        QCOMPARE(rect, QRect(-1, -1, 0, 0));
+    }
+    if (firstBlock >= scrollTo) {
+        const int column = _fixture->markerX() + 4;
+        const int marks = countColour(image, column, _fixture->gutter->width() - 1,
+                                      _fixture->rowsOf(firstBlock),
+                                      themeColor("line-number", false));
+        QCOMPARE(marks > 0, openMark);
+    }
 }
 
 QTEST_MAIN(TestWidgetLineNumber)

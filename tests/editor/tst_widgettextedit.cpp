@@ -97,6 +97,7 @@ private slots:
     void resizeSetsLayoutWidth();
     void wrappedLinesHangInTheEditor();
     void pdfSyncHelpers();
+    void positionAt();
     void wordLeftOfCursor_data();
     void wordLeftOfCursor();
     void charAtCursor_data();
@@ -343,6 +344,31 @@ void TestWidgetTextEdit::pdfSyncHelpers()
     QVERIFY(editor->isCursorVisible());
     editor->scrollTo(0);
     QVERIFY(!editor->isCursorVisible());
+}
+
+void TestWidgetTextEdit::positionAt()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    QSettings().setValue("lineWrapped", false);
+    editor->updateLineWrapMode();
+    editor->resize(300, 200);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QString("%1 ").arg(i) + QString("word ").repeated(40);
+    _fixture->setText(lines.join('\n'));
+    editor->verticalScrollBar()->setValue(5);
+    editor->horizontalScrollBar()->setValue(editor->horizontalScrollBar()->maximum() / 2);
+    QVERIFY(editor->horizontalScrollBar()->value() > 50);
+    editor->viewport()->repaint();
+    // The same positions as the editor's own hit testing, scrolled both ways.
+    for (const QPoint &point : {QPoint(10, 5), QPoint(120, 40), QPoint(250, 100)}) {
+        QCOMPARE(editor->positionAt(point), editor->cursorForPosition(point).position());
+        QVERIFY(editor->positionAt(point) > editor->document()->findBlockByNumber(5).position());
+    }
+    _fixture->setText("one line");
+    QCOMPARE(editor->positionAt(QPoint(10, editor->viewport()->height() - 2)), -1);
 }
 
 void TestWidgetTextEdit::wordLeftOfCursor_data()

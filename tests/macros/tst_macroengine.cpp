@@ -1,4 +1,8 @@
+#include <app/filemanager.h>
+#include <app/mainwindow.h>
+#include <app/widgetfile.h>
 #include <config/configmanager.h>
+#include <editor/widgettextedit.h>
 #include <macros/macro.h>
 #include <macros/macroengine.h>
 
@@ -13,16 +17,6 @@
 #include "macrofixture.h"
 
 namespace {
-
-struct Application
-{
-    QString name;
-    bool force;
-    bool operator==(const Application &other) const
-    {
-        return name == other.name && force == other.force;
-    }
-};
 
 QString readFile(const QString &path)
 {
@@ -66,16 +60,6 @@ QStringList names(const QList<Macro> &macros)
 
 } // namespace
 
-namespace QTest {
-template <> char *toString(const Application &application)
-{
-    return qstrdup(QStringLiteral("%1 (force %2)")
-                       .arg(application.name, application.force ? "true" : "false")
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
-
 class TestMacroEngine : public QObject
 {
     Q_OBJECT
@@ -92,6 +76,7 @@ private slots:
     void menuTranslated();
     void menuAppliesForced();
     void shortcutsTrigger();
+    void ambiguousShortcutTriesInOrder_data();
     void ambiguousShortcutTriesInOrder();
     void saveMacro();
     void saveTabKeys();
@@ -106,6 +91,8 @@ private slots:
 
 private:
     void loadFixture(MacroEngine &engine);
+    WidgetTextEdit *newDocument(MainWindow &window, const QString &text);
+    void closeDocuments();
     QString _folder;
 };
 
@@ -130,6 +117,20 @@ void TestMacroEngine::loadFixture(MacroEngine &engine)
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Fatal error on line 2 , column "));
     engine.init();
+}
+
+WidgetTextEdit *TestMacroEngine::newDocument(MainWindow &window, const QString &text)
+{
+    WidgetTextEdit *editor = window.newFile()->widgetTextEdit();
+    editor->setPlainText(text);
+    editor->moveCursor(QTextCursor::End);
+    return editor;
+}
+
+void TestMacroEngine::closeDocuments()
+{
+    for (WidgetFile *widget : FileManager::Instance.widgetFiles())
+        FileManager::Instance.close(widget);
 }
 
 void TestMacroEngine::metaObject()
@@ -266,80 +267,99 @@ void TestMacroEngine::menuAppliesForced()
 {
     MacroEngine engine;
     loadFixture(engine);
-    QList<Application> applied;
-    engine.setMacroApplier([&applied](const Macro &macro, bool force) {
-        applied << Application{macro.name, force};
-        return false;
-    });
+    MainWindow window;
+    WidgetTextEdit *editor = newDocument(window, "x");
     QMenu menu;
     engine.createMacrosMenu(&menu);
     QAction *group = menu.actions().at(3);
     QCOMPARE(group->text(), QString("Group"));
-    group->menu()->actions().at(1)->trigger();
+    QCOMPARE(group->menu()->actions().at(0)->property("macroName").toString(),
+             QString("Group/one"));
+
+    // "one" applies although its left word does not accept "x".
+    group->menu()->actions().at(0)->trigger();
+    QCOMPARE(editor->toPlainText(), QString("xOne"));
+    editor->moveCursor(QTextCursor::End);
     menu.actions().last()->trigger();
-    QCOMPARE(applied, QList<Application>({{"Group/two", true}, {"a", true}}));
-    QCOMPARE(menu.actions().last()->property("macroName").toString(), QString("a"));
+    QCOMPARE(editor->toPlainText(), QString("xOneA text"));
 
     // A deleted macro keeps applying from memory until the next full load.
     QVERIFY(engine.deleteMacro("a"));
     QVERIFY(!QFile::exists(_folder + "a.vellumora-macro"));
+    editor->moveCursor(QTextCursor::End);
     menu.actions().last()->trigger();
-    QCOMPARE(applied.size(), 3);
-    QCOMPARE(applied.last(), Application({"a", true}));
+    QCOMPARE(editor->toPlainText(), QString("xOneA textA text"));
+    closeDocuments();
 }
 
 void TestMacroEngine::shortcutsTrigger()
 {
     MacroEngine engine;
     loadFixture(engine);
-    QList<Application> applied;
-    engine.setMacroApplier([&applied](const Macro &macro, bool force) {
-        applied << Application{macro.name, force};
-        return true;
-    });
-    QWidget window;
+    engine.saveMacro("k", "", "Ctrl+Alt+K", "(kk)", "K!");
+    MainWindow window;
     engine.createShortcuts(&window);
-    const QList<QShortcut *> shortcuts = window.findChildren<QShortcut *>();
-    QCOMPARE(shortcuts.size(), 6);
+    QList<QShortcut *> shortcuts;
+    for (QShortcut *shortcut : window.findChildren<QShortcut *>()) {
+        if (shortcut->property("macroName").isValid())
+            shortcuts << shortcut;
+    }
+    QCOMPARE(shortcuts.size(), 7);
     for (QShortcut *shortcut : shortcuts)
         QCOMPARE(shortcut->context(), Qt::WindowShortcut);
     QVERIFY(showActive(window));
+    WidgetTextEdit *editor = newDocument(window, "x");
 
     QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
-    QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
-    QCOMPARE(applied, QList<Application>({{"a", false}, {"Group/two", false}}));
+    QCOMPARE(editor->toPlainText(), QString("xA text"));
+    // A shortcut applies its macro only when the word left of the cursor matches.
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(editor->toPlainText(), QString("xA text"));
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText(" kk");
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(editor->toPlainText(), QString("xA text K!"));
 
     // Making the shortcuts again replaces the earlier ones.
     engine.createShortcuts(&window);
-    QCOMPARE(window.findChildren<QShortcut *>().size(), 6);
-    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
-    QCOMPARE(applied.size(), 3);
+    int count = 0;
+    for (QShortcut *shortcut : window.findChildren<QShortcut *>())
+        count += shortcut->property("macroName").isValid() ? 1 : 0;
+    QCOMPARE(count, 7);
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(editor->toPlainText(), QString("xA text K!Two"));
+    closeDocuments();
+}
+
+void TestMacroEngine::ambiguousShortcutTriesInOrder_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("second matches, third would too") << "y"
+                                                     << "2";
+    QTest::newRow("only the last matches") << "z"
+                                           << "3";
+    QTest::newRow("none matches") << "w"
+                                  << "w";
 }
 
 void TestMacroEngine::ambiguousShortcutTriesInOrder()
 {
+    QFETCH(QString, word);
+    QFETCH(QString, expected);
     MacroEngine engine;
     loadFixture(engine);
-    engine.saveMacro("first", "", "Ctrl+E", "x", "");
-    engine.saveMacro("second", "", "Ctrl+E", "y", "");
-    engine.saveMacro("third", "", "Ctrl+E", "z", "");
-    QList<Application> applied;
-    QString accepted = "second";
-    engine.setMacroApplier([&](const Macro &macro, bool force) {
-        applied << Application{macro.name, force};
-        return macro.name == accepted;
-    });
-    QWidget window;
+    engine.saveMacro("first", "", "Ctrl+Alt+E", "(x)", "1");
+    engine.saveMacro("second", "", "Ctrl+Alt+E", "(y)", "2");
+    engine.saveMacro("third", "", "Ctrl+Alt+E", "(y|z)", "3");
+    MainWindow window;
     engine.createShortcuts(&window);
     QVERIFY(showActive(window));
-
-    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(applied, QList<Application>({{"first", false}, {"second", false}}));
-
-    applied.clear();
-    accepted.clear();
-    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(applied, QList<Application>({{"first", false}, {"second", false}, {"third", false}}));
+    WidgetTextEdit *editor = newDocument(window, word);
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(editor->toPlainText(), expected);
+    closeDocuments();
 }
 
 void TestMacroEngine::saveMacro()

@@ -1,5 +1,7 @@
+#include <app/widgetfile.h>
 #include <editor/widgettextedit.h>
 #include <macros/macro.h>
+#include <macros/macroxmlhandler.h>
 #include <macros/scriptcursor.h>
 #include <macros/scriptengine.h>
 
@@ -9,7 +11,25 @@
 
 #include "macrofixture.h"
 
+QT_WARNING_DISABLE_DEPRECATED
+
 namespace {
+
+// A macro as shipped in the program's resources.
+Macro shippedMacro(const QString &name)
+{
+    QFile file(":/data/macros/" + name + ".vellumora-macro");
+    if (!file.open(QIODevice::ReadOnly))
+        return Macro();
+    MacroXmlHandler handler;
+    QXmlSimpleReader reader;
+    reader.setContentHandler(&handler);
+    reader.setErrorHandler(&handler);
+    reader.setLexicalHandler(&handler);
+    handler.reset();
+    QXmlInputSource source(&file);
+    return reader.parse(&source) ? handler.macro(name) : Macro();
+}
 
 Macro makeMacro(const QString &leftWord, const QString &content)
 {
@@ -75,16 +95,19 @@ private slots:
     void fields();
     void placeholderNamesNeverRunAsScript();
     void reservedNamesStayGlobals();
+    void unicodePlaceholderNames();
     void guardedByWriteLock();
     void scriptCursorSlots();
     void scriptCursor();
     void useEditor();
     void scriptGlobals();
+    void scriptValuesNotConverted();
     void liveFieldsFollowTyping();
     void liveFieldOneUndo();
     void typedTextStaysText();
     void deletedFieldShowsMarker();
     void laterFieldWins();
+    void fieldShowingMarkerHoldsNoText();
     void insertBeginEnd();
     void wrapBeginEnd();
     void simpleDocument();
@@ -258,6 +281,15 @@ void TestScriptEngine::reservedNamesStayGlobals()
     QCOMPARE(_editor->toPlainText(), QString("Cursorok"));
 }
 
+void TestScriptEngine::unicodePlaceholderNames()
+{
+    QVERIFY(_editor->applyMacro(makeMacro(".*", "${Équation}<?write('[' + Équation + ']');?>"),
+                                true));
+    QCOMPARE(_editor->toPlainText(), fieldMarker("Équation") + "[]");
+    typeText(*_editor, "é");
+    QCOMPARE(_editor->toPlainText(), QString("é[é]"));
+}
+
 void TestScriptEngine::guardedByWriteLock()
 {
     ScriptEngine *engine = _editor->scriptEngine();
@@ -397,6 +429,20 @@ void TestScriptEngine::scriptGlobals()
     QCOMPARE(engine->evaluate("editor.plainText").toString(), QString("text"));
 }
 
+void TestScriptEngine::scriptValuesNotConverted()
+{
+    ScriptEngine *engine = _editor->scriptEngine();
+    const QScriptValue wrapped = engine->toScriptValue(_editor.get());
+    QVERIFY(wrapped.isQObject());
+    QCOMPARE(wrapped.toQObject(), _editor.get());
+    QVERIFY(wrapped.property("stopScriptEvaluation").isFunction());
+    // A script value handed where an editor or a document pointer is expected gives none.
+    QCOMPARE(qscriptvalue_cast<WidgetTextEdit *>(engine->globalObject().property("editor")),
+             static_cast<WidgetTextEdit *>(nullptr));
+    QCOMPARE(qscriptvalue_cast<WidgetFile *>(engine->globalObject().property("editor")),
+             static_cast<WidgetFile *>(nullptr));
+}
+
 void TestScriptEngine::liveFieldsFollowTyping()
 {
     _editor->setPlainText("x");
@@ -473,13 +519,19 @@ void TestScriptEngine::laterFieldWins()
     QCOMPARE(extraCursorPositions(*_editor), QList<int>({13}));
 }
 
+void TestScriptEngine::fieldShowingMarkerHoldsNoText()
+{
+    QVERIFY(_editor->applyMacro(makeMacro(".*", "${a}|${a}|${b}<?write('[' + b + ']');?>"), true));
+    // Type in the first field only: its twin still shows the placeholder and must not win.
+    _editor->clearTextCursors();
+    typeText(*_editor, "x");
+    QCOMPARE(_editor->toPlainText(), "x|x|" + fieldMarker("b") + "[]");
+}
+
 void TestScriptEngine::insertBeginEnd()
 {
-    const Macro macro =
-        makeMacro("([^\n ]*)",
-                  "\\begin{${1:environment}}\n    <?if (environment == 'itemize' || environment == "
-                  "'enumerate')\n    write('\\\\item ');\nelse if (environment == 'description')\n"
-                  "    write('\\\\item[ ] ');?>${text}\n\\end{${1:environment}}");
+    const Macro macro = shippedMacro("Insert begin end");
+    QCOMPARE(macro.leftWord, QString("([^\\n ]*)"));
 
     // The word left of the cursor fills the environment.
     _editor->setPlainText("see itemize");
@@ -508,11 +560,8 @@ void TestScriptEngine::insertBeginEnd()
 
 void TestScriptEngine::wrapBeginEnd()
 {
-    const Macro macro =
-        makeMacro("(.*[\n ].*)",
-                  "\\begin{${environment}}\n    <?if (environment == 'itemize' || environment == "
-                  "'enumerate')\n    write('\\\\item ');\nelse if (environment == 'description')\n"
-                  "    write('\\\\item[ ] ');?>${1:text}\n\\end{${environment}}");
+    const Macro macro = shippedMacro("Wrap Begin-End");
+    QCOMPARE(macro.leftWord, QString("(.*[\\n ].*)"));
     _editor->setPlainText("first line\nsecond");
     _editor->selectAll();
     QVERIFY(_editor->applyMacro(macro, false));
@@ -533,11 +582,8 @@ void TestScriptEngine::wrapBeginEnd()
 
 void TestScriptEngine::simpleDocument()
 {
-    const Macro macro = makeMacro(
-        ".*", "<?editor.stopScriptEvaluation();\nif (editor.plainText.length > 0)\n"
-              "    useEditor(window.newFile().widgetTextEdit());\n?>\n\\documentclass{${Type}}\n\n"
-              "\\begin{document}\n\n\\title{${Title}}\n\\author{${Author}}\n\\maketitle\n\n"
-              "\\end{document}\n<?cursor.position = 17;\ncursor.apply();?>");
+    const Macro macro = shippedMacro("Document/simple document");
+    QVERIFY(macro.content.startsWith("<?editor.stopScriptEvaluation();"));
     _editor->scriptEngine()->runMacro(macro.content, _editor.get(), {});
     QCOMPARE(_editor->toPlainText(),
              "\n\\documentclass{" + fieldMarker("Type") + "}\n\n\\begin{document}\n\n\\title{" +

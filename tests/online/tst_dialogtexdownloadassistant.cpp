@@ -259,9 +259,9 @@ void TestDialogTexDownloadAssistant::downloadStartsCheckedInstaller()
     QVERIFY(dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->isHidden());
     QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("label_filename"))->text().isEmpty());
     QVERIFY(dialog.isVisible());
-    QCOMPARE(debugLines, QStringList({QStringLiteral("URL ") + InstallerUrl,
-                                      QStringLiteral("file downloaded"),
-                                      QStringLiteral("start ") + path}));
+    QCOMPARE(debugLines,
+             QStringList({QStringLiteral("URL ") + InstallerUrl, QStringLiteral("file downloaded"),
+                          QStringLiteral("start ") + path}));
 }
 
 void TestDialogTexDownloadAssistant::platformCheckRefusesInstaller()

@@ -59,6 +59,7 @@ void TestPdfSynchronizer::initTestCase()
     QVERIFY(_folder.isValid());
     QVERIFY(copyFixture(QStringLiteral("doc.tex"), _folder.path()));
     QVERIFY(copyFixture(QStringLiteral("sub.tex"), _folder.path()));
+    QVERIFY(copyFixture(QStringLiteral("defs.tex"), _folder.path()));
     QVERIFY(compileFixture(_folder.path(), QStringLiteral("doc.tex")));
     _tex = _folder.filePath(QStringLiteral("doc.tex"));
     _scanner = SyncTexScanner::open(_folder.filePath(QStringLiteral("doc")));
@@ -117,7 +118,9 @@ void TestPdfSynchronizer::unknownFileOrLineGivesNoAnswer_data()
 
     QTest::newRow("file not among the inputs") << "doc.log" << 6;
     QTest::newRow("file that does not exist") << "missing.tex" << 6;
-    QTest::newRow("line without a box") << "doc.tex" << 400;
+    // The library answers a line past the end with the nearest one; a file that typesets
+    // nothing has no box at all.
+    QTest::newRow("file without a box") << "defs.tex" << 2;
 }
 
 void TestPdfSynchronizer::unknownFileOrLineGivesNoAnswer()
@@ -128,11 +131,14 @@ void TestPdfSynchronizer::unknownFileOrLineGivesNoAnswer()
     Worker worker;
     worker.thread.start();
     request(worker.thread, _folder.filePath(file), line, _scanner.get());
-    QTest::qWait(100);
-    // A later request is answered, and alone: the first one gave nothing.
+    QTest::qWait(200);
+    QCOMPARE(_receiver.answers.size(), 0);
+    // The worker goes on: a later request is answered, and alone.
     request(worker.thread, _tex, 14, _scanner.get());
     QTRY_COMPARE(_receiver.answers.size(), 1);
     QCOMPARE(_receiver.answers.first().first, 2);
+    QTest::qWait(100);
+    QCOMPARE(_receiver.answers.size(), 1);
 }
 
 void TestPdfSynchronizer::burstGivesOneAnswer()
@@ -202,6 +208,10 @@ void TestPdfSynchronizer::stopWhileBusyEnds()
             QThread::usleep(50 * round);
         thread.stop();
         QVERIFY2(thread.wait(10000), qPrintable(QString::number(round)));
+        // Also when the worker ended in the middle of a round, a view freeing its scanner at
+        // exit is not held up.
+        thread.pause(_scanner.get());
+        thread.resume();
     }
 }
 

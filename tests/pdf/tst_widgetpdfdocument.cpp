@@ -124,6 +124,7 @@ void TestWidgetPdfDocument::initTestCase()
     QVERIFY(_folder.isValid());
     QVERIFY(copyFixture(QStringLiteral("doc.tex"), _folder.path()));
     QVERIFY(copyFixture(QStringLiteral("sub.tex"), _folder.path()));
+    QVERIFY(copyFixture(QStringLiteral("defs.tex"), _folder.path()));
     QVERIFY(copyFixture(QStringLiteral("doc.tex"), _folder.path(), QStringLiteral("a.b.tex")));
     QVERIFY(compileFixture(_folder.path(), QStringLiteral("doc.tex")));
     QVERIFY(compileFixture(_folder.path(), QStringLiteral("a.b.tex")));

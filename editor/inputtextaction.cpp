@@ -1,0 +1,55 @@
+#include "inputtextaction.h"
+
+#include <app/filemanager.h>
+#include <app/mainwindow.h>
+#include <app/widgetfile.h>
+#include <document/file.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+QTextCursor InputTextAction::linkAt(QTextCursor cursor, WidgetFile *widgetFile)
+{
+    Q_UNUSED(widgetFile)
+    return argumentLink(cursor, QStringLiteral("\\input"));
+}
+
+bool InputTextAction::execute(QTextCursor cursor, WidgetFile *widgetFile,
+                              Qt::KeyboardModifiers modifiers)
+{
+    Q_UNUSED(modifiers)
+    const QTextCursor link = linkAt(cursor, widgetFile);
+    if (link.isNull())
+        return false;
+    const QString folder = QFileInfo(widgetFile->file()->getFilename()).path();
+    QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(link.selectedText()));
+    MainWindow *mainWindow = widgetFile->mainWindow();
+
+    if (QFileInfo(path).isFile()) {
+        qDebug() << path << " exists";
+        mainWindow->open(path, 0, QPoint(0, 0), 1.0);
+        return true;
+    }
+    qDebug() << path << "does not exists";
+    if (!path.endsWith(QLatin1String(".tex"))) {
+        path += QLatin1String(".tex");
+        if (QFileInfo(path).isFile()) {
+            mainWindow->open(path, 0, QPoint(0, 0), 1.0);
+            return true;
+        }
+        qDebug() << path << "does not exists";
+    }
+
+    // A new document, named but not written, included by the clicked one.
+    WidgetFile *created = mainWindow->newFile();
+    if (!created)
+        return false;
+    created->file()->setFilename(path);
+    emit FileManager::Instance.filenameChanged(created, path);
+    emit FileManager::Instance.filenameChanged(path);
+    FileManager::Instance.associate(created, widgetFile, 2);
+    created->mainWindow()->insertTexDirRoot();
+    created->file()->setModified(true);
+    return true;
+}

@@ -1,0 +1,274 @@
+#include <app/filemanager.h>
+#include <app/ipane.h>
+#include <app/minisplitter.h>
+#include <app/widgetfile.h>
+#include <config/configmanager.h>
+#include <document/file.h>
+#include <editor/widgetlinenumber.h>
+#include <editor/widgettextedit.h>
+#include <pdf/widgetpdfviewer.h>
+
+#include <QAction>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+void write(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+QStringList actionTexts(const QWidget *widget)
+{
+    QStringList texts;
+    for (QAction *action : widget->actions())
+        texts << action->text();
+    return texts;
+}
+} // namespace
+
+class TestWidgetFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void newDocument();
+    void pdfViewerInItsOwnWidget_data();
+    void pdfViewerInItsOwnWidget();
+    void relatedFileActions();
+    void splitEditor();
+    void saveAsSignals();
+    void dictionaryDirective_data();
+    void dictionaryDirective();
+    void onePaneAtATime();
+
+private:
+    QString path(const QString &name) const { return _dir.filePath(name); }
+    QTemporaryDir _dir;
+    QList<QPointer<WidgetFile>> _widgets;
+    WidgetFile *create()
+    {
+        auto *widget = new WidgetFile(nullptr);
+        _widgets << widget;
+        return widget;
+    }
+};
+
+void TestWidgetFile::initTestCase()
+{
+    QSettings().setValue(QStringLiteral("language"), QStringLiteral("fr"));
+    ConfigManager::Instance.init(QCoreApplication::applicationDirPath());
+    FileManager::Instance.init();
+    QVERIFY(ConfigManager::Instance.dictionaryList().contains(QStringLiteral("en_GB")));
+}
+
+void TestWidgetFile::cleanup()
+{
+    for (const QPointer<WidgetFile> &widget : qAsConst(_widgets))
+        delete widget.data();
+    _widgets.clear();
+    QSettings().remove(QStringLiteral("pdfViewerItsOwnWidget"));
+    QSettings().remove(QStringLiteral("defaultDictionary"));
+}
+
+void TestWidgetFile::newDocument()
+{
+    QSettings().setValue(QStringLiteral("defaultDictionary"), QStringLiteral("en_GB"));
+    WidgetFile *widget = create();
+    QCOMPARE(widget->widgetTextEdit()->toPlainText(), QString());
+    QVERIFY(widget->file()->getFilename().isEmpty());
+    QVERIFY(!widget->file()->isModified());
+    QVERIFY(!widget->isEditorSplited());
+    QCOMPARE(widget->findReplaceContainer()->maximumHeight(), 0);
+    QCOMPARE(widget->dictionary(), QStringLiteral("en_GB"));
+    QVERIFY(widget->spellChecker());
+    QCOMPARE(widget->spellCheckerEncoding(), QStringLiteral("UTF-8"));
+    QCOMPARE(widget->panes().count(), 3);
+    QStringList titles;
+    for (IPane *pane : widget->panes()) {
+        titles << pane->title();
+        QVERIFY(!widget->isPaneOpen(pane));
+        QVERIFY(pane->widget()->isHidden());
+    }
+    QCOMPARE(titles, QStringList({"Console", "Erreurs",
+                                  QCoreApplication::translate("WidgetFile", "Warning")}));
+    QCOMPARE(widget->contentsMargins(), QMargins(0, 8, 0, 0));
+
+    // An unknown default dictionary leaves spell checking off.
+    QSettings().setValue(QStringLiteral("defaultDictionary"), QStringLiteral("xx_NONE"));
+    WidgetFile *other = create();
+    QCOMPARE(other->dictionary(), ConfigManager::NoDictionaryEntry);
+    QVERIFY(!other->spellChecker());
+    QVERIFY(other->spellCheckerEncoding().isEmpty());
+}
+
+void TestWidgetFile::pdfViewerInItsOwnWidget_data()
+{
+    QTest::addColumn<bool>("ownWidget");
+    QTest::newRow("embedded") << false;
+    QTest::newRow("own window") << true;
+}
+
+void TestWidgetFile::pdfViewerInItsOwnWidget()
+{
+    QFETCH(bool, ownWidget);
+    QSettings().setValue(QStringLiteral("pdfViewerItsOwnWidget"), ownWidget);
+    WidgetFile *widget = create();
+    QCOMPARE(widget->horizontalSplitter()->indexOf(widget->widgetPdfViewer()) >= 0, !ownWidget);
+    widget->embedPdfViewer();
+    QCOMPARE(widget->horizontalSplitter()->indexOf(widget->widgetPdfViewer()), 1);
+}
+
+void TestWidgetFile::relatedFileActions()
+{
+    write(path("part.tex"), "%!TEX root = sub/book.tex\n\\input{one}\n\\input{two}\n");
+    write(path("one.tex"), "One.\n");
+    write(path("two.tex"), "Two.\n");
+    WidgetFile *widget = create();
+    QSignalSpy opened(widget, &WidgetFile::opened);
+    widget->open(path("part.tex"));
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(actionTexts(widget),
+             QStringList({"Ouvrir book.tex", "Ouvrir one.tex", "Ouvrir two.tex"}));
+    QCOMPARE(widget->actions().at(0)->property("filename").toString(),
+             widget->file()->getRootFilename());
+    QCOMPARE(widget->actions().at(2)->property("filename").toString(), path("two.tex"));
+    QSignalSpy request(&FileManager::Instance, &FileManager::requestOpenFile);
+    widget->actions().at(1)->trigger();
+    QCOMPARE(request.count(), 1);
+    QCOMPARE(request.at(0).at(0).toString(), path("one.tex"));
+
+    // A reload leaves only the new set, and the replaced actions are freed.
+    write(path("part.tex"), "\\input{two}\n");
+    const QPointer<QAction> old = widget->actions().at(0);
+    widget->reload();
+    QCOMPARE(opened.count(), 2);
+    QCOMPARE(actionTexts(widget), QStringList({"Ouvrir two.tex"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!old);
+
+    QCOMPARE(WidgetFile::lastPathComponent(QStringLiteral("C:\\docs\\a.tex")),
+             QStringLiteral("a.tex"));
+    QCOMPARE(WidgetFile::lastPathComponent(QStringLiteral("a.tex")), QStringLiteral("a.tex"));
+}
+
+void TestWidgetFile::splitEditor()
+{
+    WidgetFile *widget = create();
+    widget->resize(800, 600);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    MiniSplitter *splitter = widget->editorSplitter();
+    // Bring the editor area to a height of 401 pixels.
+    for (int attempt = 0; attempt < 5 && splitter->height() != 401; ++attempt) {
+        widget->resize(800, widget->height() + 401 - splitter->height());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(splitter->height(), 401);
+    QVERIFY(!widget->isEditorSplited());
+
+    widget->splitEditor(true);
+    QCOMPARE(splitter->handleWidth(), 4);
+    const QList<int> split = splitter->sizes();
+    QVERIFY(widget->isEditorSplited());
+    QVERIFY2(qAbs(split.at(0) - split.at(1)) <= 1, qPrintable(QString::number(split.at(0))));
+    QVERIFY(!splitter->isCollapsible(0));
+    auto *handle = static_cast<MiniSplitterHandle *>(splitter->handle(1));
+    QCOMPARE(handle->color(),
+             ConfigManager::Instance.getTextCharFormat("line-number").foreground().color());
+
+    widget->splitEditor(true);
+    QCOMPARE(splitter->sizes(), split);
+
+    widget->splitEditor(false);
+    QCOMPARE(splitter->sizes(), QList<int>({0, 401}));
+    QCOMPARE(splitter->handleWidth(), 0);
+    QVERIFY(!widget->isEditorSplited());
+    QCOMPARE(handle->color(), QColor(0, 0, 0, 0));
+}
+
+void TestWidgetFile::saveAsSignals()
+{
+    WidgetFile *widget = create();
+    widget->widgetTextEdit()->setPlainText(QStringLiteral("Saved text.\n"));
+    QSignalSpy named(&FileManager::Instance,
+                     QOverload<WidgetFile *, QString>::of(&FileManager::filenameChanged));
+    QSignalSpy titled(&FileManager::Instance, QOverload<QString>::of(&FileManager::filenameChanged));
+    QList<int> order;
+    connect(&FileManager::Instance, QOverload<WidgetFile *, QString>::of(&FileManager::filenameChanged),
+            this, [&] { order << 1; });
+    connect(&FileManager::Instance, QOverload<QString>::of(&FileManager::filenameChanged), this,
+            [&] { order << 2; });
+    widget->saveAs(path("saved.tex"));
+    QCOMPARE(order, QList<int>({1, 2}));
+    QCOMPARE(named.at(0).at(0).value<WidgetFile *>(), widget);
+    QCOMPARE(titled.at(0).at(0).toString(), path("saved.tex"));
+    QVERIFY(!widget->file()->isModified());
+
+    widget->saveAs(path("saved.tex"));
+    QCOMPARE(named.count(), 1);
+    QCOMPARE(titled.count(), 1);
+    disconnect(&FileManager::Instance, nullptr, this, nullptr);
+}
+
+void TestWidgetFile::dictionaryDirective_data()
+{
+    QTest::addColumn<QString>("directive");
+    QTest::addColumn<QString>("dictionary");
+    QTest::addColumn<bool>("checking");
+    QTest::newRow("installed") << "fr_FR" << "fr_FR" << true;
+    QTest::newRow("no dictionary") << "No Dictionnary" << "No Dictionnary" << false;
+    // A name from the document never reaches a path outside the dictionary folder.
+    QTest::newRow("outside the folder") << "../../etc/hunspell" << "No Dictionnary" << false;
+}
+
+void TestWidgetFile::dictionaryDirective()
+{
+    QFETCH(QString, directive);
+    QFETCH(QString, dictionary);
+    QFETCH(bool, checking);
+    QSettings().setValue(QStringLiteral("defaultDictionary"), QStringLiteral("en_GB"));
+    write(path("spelled.tex"), "%!TEX spellcheck = " + directive.toUtf8() + "\nTexte.\n");
+    WidgetFile *widget = create();
+    widget->widgetTextEdit()->setPlainText(QStringLiteral("x"));
+    widget->file()->setModified(true);
+    widget->setDictionary(QStringLiteral("en_US"));
+    QVERIFY(widget->file()->isModified()); // the re-highlighting keeps the flag
+    widget->open(path("spelled.tex"));
+    QCOMPARE(widget->dictionary(), dictionary);
+    QCOMPARE(widget->spellChecker() != nullptr, checking);
+}
+
+void TestWidgetFile::onePaneAtATime()
+{
+    WidgetFile *widget = create();
+    widget->show();
+    const QList<IPane *> panes = widget->panes();
+    widget->openPane(panes.at(0));
+    QVERIFY(widget->isPaneOpen(panes.at(0)));
+    QVERIFY(panes.at(0)->action()->isChecked());
+    QVERIFY(panes.at(0)->widget()->isVisible());
+
+    widget->togglePane(panes.at(2));
+    QVERIFY(!panes.at(0)->action()->isChecked());
+    QVERIFY(panes.at(0)->widget()->isHidden());
+    QVERIFY(widget->isPaneOpen(panes.at(2)));
+    QVERIFY(panes.at(2)->action()->isChecked());
+
+    widget->togglePane(panes.at(2));
+    QVERIFY(!widget->isPaneOpen(panes.at(2)));
+    QVERIFY(!panes.at(2)->action()->isChecked());
+
+    widget->openPane(panes.at(1));
+    widget->closeCurrentPane();
+    QVERIFY(!widget->isPaneOpen(panes.at(1)));
+    QVERIFY(panes.at(1)->widget()->isHidden());
+}
+
+QTEST_MAIN(TestWidgetFile)
+#include "tst_widgetfile.moc"

@@ -429,9 +429,9 @@ void FileManager::checkCurrentFileSystemChanges()
 void FileManager::onFileSystemChanged(WidgetFile *widget)
 {
     if (!_reloadMessageBox) {
-        _reloadMessageBox = new QMessageBox(QMessageBox::Warning, tr("Un fichier à été modifié."),
-                                            QString(), QMessageBox::Yes | QMessageBox::No,
-                                            _mainWindow, Qt::Sheet);
+        _reloadMessageBox =
+            new QMessageBox(QMessageBox::Warning, tr("Un fichier à été modifié."), QString(),
+                            QMessageBox::Yes | QMessageBox::No, _mainWindow, Qt::Sheet);
         _reloadMessageBox->setDefaultButton(QMessageBox::Yes);
         _reloadMessageBox->button(QMessageBox::Yes)->setText(tr("Charger à nouveau"));
         _reloadMessageBox->button(QMessageBox::No)->setText(tr("Ignorer"));

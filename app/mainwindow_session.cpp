@@ -177,15 +177,9 @@ bool MainWindow::widgetFileCanBeClosed(WidgetFile *widgetFile)
     default:
         return false;
     }
+    // A save that failed keeps the document open; the document told the user why.
     widgetFile->save();
-    if (!widgetFile->file()->isModified())
-        return true;
-    // A save that failed keeps the document open; a Save As that was cancelled says nothing.
-    const QString error = widgetFile->file()->errorString();
-    if (!error.isEmpty())
-        QMessageBox::warning(this, tr("Erreur"),
-                             tr("Le fichier n'a pas été sauvegardé.") + QLatin1Char('\n') + error);
-    return false;
+    return !widgetFile->file()->isModified();
 }
 
 bool MainWindow::closeTab(int index, QString **filename)

@@ -14,16 +14,20 @@
 #include <editor/syntaxhighlighter.h>
 #include <editor/textdocument.h>
 #include <editor/textdocumentlayout.h>
+#include <editor/widgetfindreplace.h>
 #include <editor/widgetlinenumber.h>
 #include <editor/widgettextedit.h>
 #include <pdf/widgetpdfdocument.h>
 #include <pdf/widgetpdfviewer.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDebug>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegExp>
 #include <QSettings>
 #include <QTextCodec>
@@ -65,9 +69,7 @@ WidgetFile::WidgetFile(MainWindow *mainWindow)
     _widgetPdfViewer = new WidgetPdfViewer();
     _widgetPdfViewer->widgetPdfDocument()->setWidgetFile(this);
 
-    // The find bar's own widget comes with the find-and-replace editor part; its slot in the
-    // splitter and its open and closed heights are kept here.
-    _widgetFindReplace = new QWidget;
+    _widgetFindReplace = new WidgetFindReplace(_widgetTextEdit);
     closeFindReplaceWidget();
 
     _widgetLineNumber = new WidgetLineNumber(this);
@@ -129,6 +131,8 @@ WidgetFile::WidgetFile(MainWindow *mainWindow)
     _verticalSplitter->addWidget(_widgetFindReplace);
 
     File *mainFile = file();
+    connect(_widgetFindReplace->closeButton(), &QAbstractButton::clicked, this,
+            &WidgetFile::closeFindReplaceWidget);
     connect(_widgetTextEdit, &QPlainTextEdit::textChanged, _widgetLineNumber,
             QOverload<>::of(&QWidget::update));
     connect(mainFile->getBuilder(), &Builder::pdfChanged, _widgetPdfViewer->widgetPdfDocument(),
@@ -247,10 +251,17 @@ void WidgetFile::reload()
 
 void WidgetFile::save()
 {
-    if (!file()->getFilename().isEmpty())
-        file()->save(false);
-    else
+    if (file()->getFilename().isEmpty())
         saveAs(QString());
+    else if (!file()->save(false))
+        reportSaveFailure();
+}
+
+void WidgetFile::reportSaveFailure()
+{
+    QMessageBox::warning(this, tr("Erreur"),
+                         tr("Le fichier n'a pas été sauvegardé.") + QLatin1Char('\n')
+                             + file()->errorString());
 }
 
 void WidgetFile::saveAs(QString filename)
@@ -264,8 +275,10 @@ void WidgetFile::saveAs(QString filename)
             return;
     }
     const QString previous = file()->getFilename();
-    if (!file()->save(filename, false))
+    if (!file()->save(filename, false)) {
+        reportSaveFailure();
         return;
+    }
     if (filename != previous) {
         emit FileManager::Instance.filenameChanged(this, filename);
         emit FileManager::Instance.filenameChanged(filename);
@@ -274,9 +287,10 @@ void WidgetFile::saveAs(QString filename)
 
 void WidgetFile::saveForBuild()
 {
-    if (_masterWidgetFile)
-        _masterWidgetFile->file()->save(true);
-    else
+    if (_masterWidgetFile) {
+        if (!_masterWidgetFile->file()->save(true))
+            _masterWidgetFile->reportSaveFailure();
+    } else
         save();
 }
 
@@ -400,6 +414,7 @@ void WidgetFile::openFindReplaceWidget()
 {
     _widgetFindReplace->setMinimumHeight(110);
     _widgetFindReplace->setMaximumHeight(110);
+    _widgetFindReplace->open();
 }
 
 void WidgetFile::closeFindReplaceWidget()
@@ -418,6 +433,7 @@ void WidgetFile::initTheme()
         widget->setPalette(palette);
         widget->setAutoFillBackground(true);
     }
+    _widgetFindReplace->initTheme();
     _widgetTextEdit->initTheme();
     _widgetTextEdit2->initTheme();
 }

@@ -15,6 +15,7 @@ class SyntaxHighlighter;
 class TaskWindow;
 class TextDocument;
 class WidgetConsole;
+class WidgetFindReplace;
 class WidgetLineNumber;
 class WidgetPdfViewer;
 class WidgetTextEdit;
@@ -44,7 +45,7 @@ public:
     TaskWindow *warningPane() const { return _warningPane; }
     MiniSplitter *editorSplitter() const { return _editorSplitter; }
     MiniSplitter *horizontalSplitter() const { return _horizontalSplitter; }
-    QWidget *findReplaceContainer() const { return _widgetFindReplace; }
+    WidgetFindReplace *widgetFindReplace() const { return _widgetFindReplace; }
 
     void open(QString filename);
     void reload();
@@ -78,6 +79,8 @@ signals:
 
 private:
     void saveForBuild();
+    // Tells the user that the last save of this document failed, and why.
+    void reportSaveFailure();
     QColor handleColor() const;
 
     QString _dictionary;
@@ -86,7 +89,7 @@ private:
     MiniSplitter *_horizontalSplitter = nullptr;
     MiniSplitter *_verticalSplitter = nullptr;
     MiniSplitter *_editorSplitter = nullptr;
-    QWidget *_widgetFindReplace = nullptr;
+    WidgetFindReplace *_widgetFindReplace = nullptr;
     WidgetPdfViewer *_widgetPdfViewer = nullptr;
     TaskWindow *_errorPane = nullptr;
     TaskWindow *_warningPane = nullptr;

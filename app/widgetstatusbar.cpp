@@ -224,15 +224,27 @@ void WidgetStatusBar::updateButtons()
 
 void WidgetStatusBar::updateStruct()
 {
-    const QList<QAction *> previous = _structureButton->actions();
-    _structureButton->clearActions();
-    for (QAction *action : previous)
-        action->deleteLater();
     WidgetFile *current = FileManager::Instance.currentWidgetFile();
+    TextStruct *outline = current ? current->widgetTextEdit()->textStruct() : nullptr;
+    const QStringList sections =
+        outline ? outline->sectionList(QStringLiteral("  ")) : QStringList();
+    const QList<QAction *> previous = _structureButton->actions();
+    // Every cursor move comes here: while the outline is the same, its entries stay, only
+    // unmarked again as new ones would be.
+    bool same = current && previous.size() == sections.size();
+    for (int i = 0; same && i < previous.size(); ++i)
+        same = previous.at(i)->parent() == _structureButton &&
+               previous.at(i)->text() == sections.at(i);
+    if (same) {
+        for (QAction *action : previous)
+            action->setCheckable(false);
+    } else {
+        _structureButton->clearActions();
+        for (QAction *action : previous)
+            action->deleteLater();
+    }
     if (!current)
         return;
-    TextStruct *outline = current->widgetTextEdit()->textStruct();
-    const QStringList sections = outline->sectionList(QStringLiteral("  "));
     const QString section = outline->currentSection();
     // Section titles come from the document: shown as plain text, never as rich text.
     _structureButton->label()->setTextFormat(Qt::PlainText);
@@ -240,8 +252,8 @@ void WidgetStatusBar::updateStruct()
                                            ? QStringLiteral("Document")
                                            : section);
     _structureButton->updateWidth();
-    for (const QString &entry : sections) {
-        auto *action = new QAction(entry, _structureButton);
+    for (int i = same ? sections.size() : 0; i < sections.size(); ++i) {
+        auto *action = new QAction(sections.at(i), _structureButton);
         connect(action, &QAction::triggered, &FileManager::Instance, &FileManager::goToSection);
         _structureButton->addAction(action);
     }

@@ -8,6 +8,7 @@
 #include <editor/syntaxhighlighter.h>
 #include <editor/textdocument.h>
 #include <editor/textdocumentlayout.h>
+#include <editor/textstruct.h>
 #include <editor/widgetlinenumber.h>
 #include <editor/widgettextedit.h>
 
@@ -125,8 +126,10 @@ int main(int argc, char **argv)
     Figures outline;
     Figures matching;
     for (int run = 0; run < runs; ++run) {
+        // What a text change costs the outline: marked out of date, then rebuilt when read.
         timer.restart();
         editor->updateIndentation();
+        editor->textStruct()->sectionRoot();
         outline.add(elapsed(timer));
         timer.restart();
         editor->matchAll();
@@ -136,7 +139,7 @@ int main(int argc, char **argv)
     typingPaint.print("  then repainting editor and gutter");
     moving.print("cursor move (key and all slots)");
     movingPaint.print("  then repainting editor and gutter");
-    outline.print("of which: outline rebuild (updateIndentation)");
-    matching.print("of which: matchAll");
+    outline.print("of which: outline update after a change");
+    matching.print("of which: matchAll without a change");
     return 0;
 }

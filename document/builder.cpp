@@ -214,6 +214,9 @@ void Builder::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
         return;
     if (_process->bytesAvailable() > 0)
         onStandartOutputReady();
+    // A character cut off by the end of the program still shows, as one replacement character.
+    if (_decoder && _decoder->needsMoreData())
+        _output += QChar(QChar::ReplacementCharacter);
     if (_file)
         _file->resetLineNumberMap();
 

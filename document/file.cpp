@@ -154,10 +154,17 @@ bool File::open(QString filename)
     Reading reading;
     if (!read(source, _codec.isEmpty() ? QStringLiteral("UTF-8") : _codec, &reading))
         return false;
+    // The directives of the text read, when they are known already: a scan of a long text
+    // costs, so it is not made twice for the same text.
+    QMap<QString, QString> parsed;
+    bool parsedKnown = false;
     if (_codec.isEmpty()) {
+        if (!reading.text.isEmpty()) {
+            parsed = texDirectives(reading.text);
+            parsedKnown = true;
+        }
         // An empty text keeps the directives of the previous load.
-        const QMap<QString, QString> directives =
-            reading.text.isEmpty() ? _texDirectives : texDirectives(reading.text);
+        const QMap<QString, QString> directives = parsedKnown ? parsed : _texDirectives;
         QString forced;
         if (directives.contains(QStringLiteral("encoding"))) {
             const QString encoding = directives.value(QStringLiteral("encoding"));
@@ -168,14 +175,20 @@ bool File::open(QString filename)
         } else if (reading.text.contains(QChar::ReplacementCharacter)) {
             forced = QStringLiteral("ISO 8859-1");
         }
-        if (!forced.isEmpty() && !read(source, forced, &reading))
-            return false;
+        if (!forced.isEmpty()) {
+            parsedKnown = false;
+            if (!read(source, forced, &reading))
+                return false;
+        }
     }
 
     _filename = name;
     _data = reading.text;
     _byteOrderMark = reading.byteOrderMark;
-    parseTexDirectives();
+    if (parsedKnown)
+        _texDirectives = parsed;
+    else
+        parseTexDirectives();
     _codec = reading.codecName;
     const QString suffix = QFileInfo(_filename).suffix();
     if (suffix == QLatin1String("tex"))

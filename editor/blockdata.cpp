@@ -14,10 +14,31 @@ template <typename Mark> void insertSorted(QVector<Mark *> &marks, Mark *mark)
 
 } // namespace
 
+quint64 BlockData::_createdCount = 0;
+
 BlockData::BlockData(int length)
     : characters(std::max(length, 2))
     , length(std::max(length, 2))
+    , serial(++_createdCount)
 {
+}
+
+const BlockData::BraceBalance &BlockData::braceBalance() const
+{
+    if (!_braceBalanceKnown) {
+        _braceBalanceKnown = true;
+        for (const BracketMark *mark : bracketMarks) {
+            if (mark->type == BracketMark::OpenBrace) {
+                _braceBalance.unmatchedOpens.append(mark->position);
+            } else if (mark->type == BracketMark::CloseBrace) {
+                if (_braceBalance.unmatchedOpens.isEmpty())
+                    ++_braceBalance.unmatchedCloses;
+                else
+                    _braceBalance.unmatchedOpens.removeLast();
+            }
+        }
+    }
+    return _braceBalance;
 }
 
 BlockData::~BlockData()

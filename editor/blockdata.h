@@ -43,6 +43,20 @@ public:
     // The value with which a number of a previous block's end state enters the next block.
     static int mapStartState(int value);
 
+    // How many records were ever made: a search over the blocks can keep its result while the
+    // number, and so every record, stays the same.
+    static quint64 createdCount() { return _createdCount; }
+
+    // The braces of the block as a search over the whole document meets them: how many closing
+    // braces find no opening brace before them in the block, and the columns of the opening
+    // braces that no brace after them in the block closes. Counted on first use.
+    struct BraceBalance
+    {
+        int unmatchedCloses = 0;
+        QVector<int> unmatchedOpens;
+    };
+    const BraceBalance &braceBalance() const;
+
     QVector<CharacterData> characters;
     QVector<ArgumentInfo> arguments;
     BlockState startState;
@@ -51,4 +65,11 @@ public:
     QVector<StructureMark *> structureMarks;
     QVector<int> dollars;
     int length;
+    // Unique among all the records ever made.
+    const quint64 serial;
+
+private:
+    static quint64 _createdCount;
+    mutable bool _braceBalanceKnown = false;
+    mutable BraceBalance _braceBalance;
 };

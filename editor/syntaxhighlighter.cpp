@@ -13,6 +13,7 @@
 #include <QRegExp>
 #include <QTextBlock>
 #include <QTextCodec>
+#include <QTextDocument>
 
 #include <vector>
 
@@ -59,15 +60,46 @@ bool isBlank(QChar ch)
 // separator pattern, so that each character costs a lookup instead of a regular expression.
 bool isWordSeparator(QChar ch)
 {
-    static const std::vector<bool> separators = [] {
-        QRegExp separator(QString::fromUtf8("[^a-zâãäåàæçèéêëìíîïðñòóôõøùúûüýþÿıœ]"),
-                          Qt::CaseInsensitive);
-        std::vector<bool> table(0x10000);
-        for (int c = 0; c < 0x10000; ++c)
-            table[c] = separator.exactMatch(QString(QChar(c)));
-        return table;
-    }();
-    return separators[ch.unicode()];
+    static const QRegExp separator(QString::fromUtf8("[^a-zâãäåàæçèéêëìíîïðñòóôõøùúûüýþÿıœ]"),
+                                   Qt::CaseInsensitive);
+    // Each entry is filled when its character is first met: -1 not known yet.
+    static std::vector<signed char> separators(0x10000, -1);
+    signed char &known = separators[ch.unicode()];
+    if (known < 0)
+        known = separator.exactMatch(QString(ch)) ? 1 : 0;
+    return known == 1;
+}
+
+bool isBackslashOrLetter(QChar ch)
+{
+    return ch == QLatin1Char('\\') || isLetter(ch);
+}
+
+// What the pattern (\\word[\\]{0,1}[^a-zA-Z\\]|x|y|z) finds from position `from`, for the word
+// "left" or "right" and the three single brackets x, y and z: its position (or -1) and length.
+int findBracket(const QString &text, int from, QLatin1String word, const char singles[3],
+                int *length)
+{
+    const int size = text.length();
+    for (int i = from; i < size; ++i) {
+        const QChar ch = text.at(i);
+        if (ch == QLatin1Char('\\') && text.midRef(i + 1, word.size()) == word) {
+            const int j = i + 1 + word.size();
+            if (j + 1 < size && text.at(j) == QLatin1Char('\\') && !isBackslashOrLetter(text.at(j + 1))) {
+                *length = j + 2 - i;
+                return i;
+            }
+            if (j < size && !isBackslashOrLetter(text.at(j))) {
+                *length = j + 1 - i;
+                return i;
+            }
+        } else if (ch == QLatin1Char(singles[0]) || ch == QLatin1Char(singles[1]) ||
+                   ch == QLatin1Char(singles[2])) {
+            *length = 1;
+            return i;
+        }
+    }
+    return -1;
 }
 
 // The end of a placeholder marker "\verb#{{name}}#" that starts at position i, or -1.
@@ -146,12 +178,33 @@ void SyntaxHighlighter::highlightBlock(const QString &text)
     }
     if (isBibtex()) {
         highlightBibtex(text);
+        recordSummary(data);
         return;
     }
     lexLatex(text, data);
     recordStructure(text, data);
     checkSpelling(text, data);
     finishBlock(text, data);
+    recordSummary(data);
+}
+
+void SyntaxHighlighter::recordSummary(const BlockData *data)
+{
+    const int blockCount = document()->blockCount();
+    const int number = currentBlock().blockNumber();
+    const int difference = blockCount - int(_blockSummaries.size());
+    // The first block highlighted after lines were added or removed is the one where the change
+    // began: the entries of the lines after it move with them.
+    if (difference > 0)
+        _blockSummaries.insert(_blockSummaries.begin() + qMin(number + 1, blockCount - difference),
+                               size_t(difference), BlockSummary());
+    else if (difference < 0)
+        _blockSummaries.erase(_blockSummaries.begin() + number + 1,
+                              _blockSummaries.begin() + number + 1 - difference);
+    const BlockData::BraceBalance &balance = data->braceBalance();
+    _blockSummaries[size_t(number)] = {data, data->serial, !data->structureMarks.isEmpty(),
+                                       balance.unmatchedCloses,
+                                       int(balance.unmatchedOpens.size())};
 }
 
 bool SyntaxHighlighter::isBibtex() const
@@ -481,8 +534,6 @@ void SyntaxHighlighter::finishBlock(const QString &text, BlockData *data)
 
 void SyntaxHighlighter::recordStructure(const QString &text, BlockData *data) const
 {
-    static QRegExp openingBracket(QStringLiteral(R"re((\\left[\\]{0,1}[^a-zA-Z\\]|\{|\[|\())re"));
-    static QRegExp closingBracket(QStringLiteral(R"re((\\right[\\]{0,1}[^a-zA-Z\\]|\}|\]|\)))re"));
     static QRegExp begin(QStringLiteral(R"re(\\begin\{([^\}]*)\})re"));
     static QRegExp end(QStringLiteral(R"re(\\end\{([^\}]*)\})re"));
     static QRegExp section(
@@ -500,24 +551,36 @@ void SyntaxHighlighter::recordStructure(const QString &text, BlockData *data) co
             data->dollars.append(p);
     }
 
-    auto recordBrackets = [&](QRegExp &pattern, const QString &kinds, int otherwise) {
-        for (int p = pattern.indexIn(text, 0); p >= 0;
-             p = pattern.indexIn(text, p + pattern.matchedLength())) {
+    // Opening brackets are "\left" with its delimiter, "{", "[" and "("; closing ones "\right"
+    // with its delimiter, "}", "]" and ")". Scanned by hand: a regular expression costs more
+    // than the rest of the highlighting of a block.
+    auto recordBrackets = [&](QLatin1String word, const char kinds[3], int otherwise) {
+        int length = 0;
+        for (int p = findBracket(text, 0, word, kinds, &length); p >= 0;
+             p = findBracket(text, p + length, word, kinds, &length)) {
             if (isHidden(p))
                 continue;
             // A plain bracket by its place in kinds; a \left or \right with its delimiter else.
-            const QString bracket = pattern.cap(1);
-            const int kind = bracket.length() == 1 ? kinds.indexOf(bracket) : -1;
             static const int kindTypes[] = {BracketMark::OpenBrace, BracketMark::OpenBracket,
                                             BracketMark::OpenParenthesis};
-            const int type = kind >= 0 ? kindTypes[kind] + otherwise : otherwise;
-            data->insertBracketMark(new BracketMark{type, p, pattern.matchedLength()});
+            int type = otherwise;
+            if (length == 1)
+                type += kindTypes[text.at(p) == QLatin1Char(kinds[0]) ? 0
+                                  : text.at(p) == QLatin1Char(kinds[1]) ? 1
+                                                                       : 2];
+            data->insertBracketMark(new BracketMark{type, p, length});
         }
     };
-    recordBrackets(openingBracket, QStringLiteral("{[("), BracketMark::Left);
-    recordBrackets(closingBracket, QStringLiteral("}])"), BracketMark::Right);
+    recordBrackets(QLatin1String("left"), "{[(", BracketMark::Left);
+    recordBrackets(QLatin1String("right"), "}])", BracketMark::Right);
 
-    for (int p = begin.indexIn(text, 0); p >= 0; p = begin.indexIn(text, p + 1)) {
+    // The patterns below only match where their literal part is: most lines have none of them.
+    const bool hasBegin = text.contains(QLatin1String("\\begin{"));
+    const bool hasEnd = text.contains(QLatin1String("\\end{"));
+    const bool hasSection = text.contains(QLatin1String("section{")) ||
+                            text.contains(QLatin1String("chapter{")) ||
+                            text.contains(QLatin1String("paragraph{"));
+    for (int p = hasBegin ? begin.indexIn(text, 0) : -1; p >= 0; p = begin.indexIn(text, p + 1)) {
         if (isHidden(p))
             continue;
         const QString name = begin.cap(1);
@@ -526,13 +589,14 @@ void SyntaxHighlighter::recordStructure(const QString &text, BlockData *data) co
                                                         QStringLiteral("Document")});
         data->insertStructureMark(new StructureMark{StructureMark::Begin, 0, p, blockNumber, name});
     }
-    for (int p = end.indexIn(text, 0); p >= 0; p = end.indexIn(text, p + 1)) {
+    for (int p = hasEnd ? end.indexIn(text, 0) : -1; p >= 0; p = end.indexIn(text, p + 1)) {
         if (isHidden(p))
             continue;
         data->insertStructureMark(new StructureMark{
             StructureMark::End, 0, p + end.matchedLength() + 1, blockNumber, end.cap(1)});
     }
-    for (int p = section.indexIn(text, 0); p >= 0; p = section.indexIn(text, p + 1)) {
+    for (int p = hasSection ? section.indexIn(text, 0) : -1; p >= 0;
+         p = section.indexIn(text, p + 1)) {
         const QString kind = section.cap(3);
         const int subCount = section.cap(1).length() / 3;
         int level = 3;
@@ -553,8 +617,14 @@ void SyntaxHighlighter::checkSpelling(const QString &text, BlockData *data)
     if (!checker)
         return;
     // A dictionary whose encoding no codec knows cannot be asked: no spell checking then.
-    const QTextCodec *codec =
-        QTextCodec::codecForName(_widgetFile->spellCheckerEncoding().toLatin1());
+    const QString encoding = _widgetFile->spellCheckerEncoding();
+    if (encoding != _codecName || !_codecKnown) {
+        // Looked up once per encoding rather than once per block.
+        _codecName = encoding;
+        _codec = QTextCodec::codecForName(encoding.toLatin1());
+        _codecKnown = true;
+    }
+    const QTextCodec *codec = _codec;
     if (!codec)
         return;
     const int length = text.length();

@@ -2,7 +2,10 @@
 
 #include <QSyntaxHighlighter>
 
+#include <vector>
+
 class BlockData;
+class QTextCodec;
 class HighlighterContext;
 
 // Colours LaTeX and BibTeX sources and leaves in every block a BlockData with the lexer state of
@@ -12,6 +15,19 @@ class SyntaxHighlighter : public QSyntaxHighlighter
 public:
     // The context answers for the document widget; null means a LaTeX text without dictionary.
     SyntaxHighlighter(HighlighterContext *widgetFile, QTextDocument *document);
+
+    // What a search over all blocks needs to know of each record, kept by block number in one
+    // array, so that the search reads the records of the few blocks that matter only. An entry
+    // is valid while `data` is still the block's user data.
+    struct BlockSummary
+    {
+        const BlockData *data = nullptr;
+        quint64 serial = 0;
+        bool hasStructure = false;
+        int unmatchedCloses = 0;
+        int unmatchedOpens = 0;
+    };
+    const std::vector<BlockSummary> &blockSummaries() const { return _blockSummaries; }
 
 protected:
     void highlightBlock(const QString &text) override;
@@ -24,5 +40,11 @@ private:
     void checkSpelling(const QString &text, BlockData *data);
     void finishBlock(const QString &text, BlockData *data);
 
+    void recordSummary(const BlockData *data);
+
     HighlighterContext *_widgetFile;
+    std::vector<BlockSummary> _blockSummaries;
+    QString _codecName;
+    QTextCodec *_codec = nullptr;
+    bool _codecKnown = false;
 };

@@ -1,12 +1,25 @@
 #include "textstruct.h"
 
 #include "blockdata.h"
+#include "syntaxhighlighter.h"
 #include "widgettextedit.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
 
 namespace {
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.isSharedWith(b) || a == b;
+}
+
+// A reused node mostly gets the name it had: leaving the shared text alone spares reading it.
+void assignName(QString &name, const QString &value)
+{
+    if (!name.isSharedWith(value))
+        name = value;
+}
 
 void appendSections(const TextStructNode &node, const QString &indent, int depth, QStringList &list)
 {
@@ -68,6 +81,7 @@ void TextStruct::clear()
 {
     _environmentRoot.clearChildren();
     _sectionRoot.clearChildren();
+    _createdNodes.clear();
     _stale = false;
 }
 
@@ -90,12 +104,28 @@ void TextStruct::ensureBuilt() const
         const_cast<TextStruct *>(this)->build();
 }
 
+QString TextStruct::intern(const QString &name)
+{
+    // One shared text per name, so that comparing names mostly compares pointers.
+    const auto known = _names.constFind(name);
+    if (known != _names.constEnd())
+        return *known;
+    if (_names.size() > 10000)
+        _names.clear();
+    _names.insert(name);
+    return name;
+}
+
 TextStructNode *TextStruct::makeNode()
 {
-    if (_spareNodes.empty())
-        return new TextStructNode;
-    TextStructNode *node = _spareNodes.back();
-    _spareNodes.pop_back();
+    TextStructNode *node = nullptr;
+    if (_spareNodes.empty()) {
+        node = new TextStructNode;
+    } else {
+        node = _spareNodes.back();
+        _spareNodes.pop_back();
+    }
+    _createdNodes.push_back(node);
     return node;
 }
 
@@ -112,21 +142,14 @@ void TextStruct::reload()
 void TextStruct::build()
 {
     _stale = false;
-    // Every node below the roots becomes spare, in reverse order of creation so that the build
-    // takes them in the order it took them last time. Their lists keep their capacity.
-    std::vector<TextStructNode *> nodes;
-    for (TextStructNode *root : {&_sectionRoot, &_environmentRoot}) {
-        for (TextStructNode *child : qAsConst(root->children))
-            nodes.push_back(child);
-        root->children.clear();
-    }
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        TextStructNode *node = nodes[i];
-        for (TextStructNode *child : qAsConst(node->children))
-            nodes.push_back(child);
+    // Every node of the last build becomes spare, taken again in the order of its creation, so
+    // that mostly each node gets back its own name. Their lists keep their capacity.
+    _sectionRoot.children.clear();
+    _environmentRoot.children.clear();
+    for (TextStructNode *node : _createdNodes)
         node->children.erase(node->children.begin(), node->children.end());
-    }
-    _spareNodes.assign(nodes.rbegin(), nodes.rend());
+    _spareNodes.assign(_createdNodes.rbegin(), _createdNodes.rend());
+    _createdNodes.clear();
 
     const QTextDocument *document = _widgetTextEdit->document();
     const int blockCount = document->blockCount();
@@ -147,20 +170,50 @@ void TextStruct::build()
     TextStructNode *section = head;
     TextStructNode *environment = &_environmentRoot;
 
+    const std::vector<SyntaxHighlighter::BlockSummary> *summaries =
+        WidgetTextEdit::blockSummaries(_widgetTextEdit->syntaxHighlighter(), document);
+    // The marks of the last build, by block number, taken again for the records that have not
+    // changed since, so that only the records of changed blocks are read.
+    std::vector<CachedMark> marks;
+    marks.reserve(_cachedMarks.size());
+    std::vector<CachedBlock> cachedBlocks(size_t(summaries ? blockCount : 0));
+
     int blockNumber = -1;
+    int blockPosition = 0;
     for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
         ++blockNumber;
+        const int position0 = blockPosition;
+        blockPosition += block.length();
         // The highlighter is the only writer of block user data.
         const auto *data = static_cast<const BlockData *>(block.userData());
-        if (!data || data->structureMarks.isEmpty())
+        const SyntaxHighlighter::BlockSummary *summary =
+            summaries ? &(*summaries)[size_t(blockNumber)] : nullptr;
+        if (summary && summary->data != data)
+            summary = nullptr;
+        // Most blocks have no structure: their summary says so without reading their record.
+        if (!data || (summary && !summary->hasStructure))
             continue;
-        for (const StructureMark *mark : data->structureMarks) {
-            const int position = mark->position + block.position();
+        const size_t first = marks.size();
+        const CachedBlock *cached = summary && size_t(blockNumber) < _cachedBlocks.size()
+                                        ? &_cachedBlocks[size_t(blockNumber)]
+                                        : nullptr;
+        if (cached && cached->serial == summary->serial) {
+            for (size_t i = cached->first; i < cached->first + cached->count; ++i)
+                marks.push_back(std::move(_cachedMarks[i]));
+        } else {
+            for (const StructureMark *mark : data->structureMarks)
+                marks.push_back({mark->type, mark->level, mark->position, intern(mark->name)});
+        }
+        if (summary)
+            cachedBlocks[size_t(blockNumber)] = {summary->serial, first, marks.size() - first};
+        for (size_t i = first; i < marks.size(); ++i) {
+            const CachedMark *mark = &marks[i];
+            const int position = mark->position + position0;
             if (mark->type == StructureMark::End) {
                 if (environment->name.isEmpty())
                     break;
                 // An \end closes every environment up to the one of its name.
-                while (environment->name != mark->name && environment->parent) {
+                while (!sameName(environment->name, mark->name) && environment->parent) {
                     environment->endPosition = position;
                     environment->endBlock = blockNumber;
                     environment = environment->parent;
@@ -182,7 +235,7 @@ void TextStruct::build()
                 TextStructNode *node = makeNode();
                 node->type = TextStructNode::Section;
                 node->parent = section;
-                node->name = mark->name;
+                assignName(node->name, mark->name);
                 node->level = mark->level;
                 node->startPosition = position - 1;
                 node->endPosition = documentEnd;
@@ -194,7 +247,7 @@ void TextStruct::build()
                 TextStructNode *node = makeNode();
                 node->type = TextStructNode::Environment;
                 node->parent = environment;
-                node->name = mark->name;
+                assignName(node->name, mark->name);
                 node->level = environment->level + 1;
                 node->startPosition = node->endPosition = position;
                 node->startBlock = node->endBlock = blockNumber;
@@ -205,6 +258,8 @@ void TextStruct::build()
                 break;
         }
     }
+    _cachedMarks.swap(marks);
+    _cachedBlocks.swap(cachedBlocks);
     // Spare nodes have no children any more, so they go one by one.
     for (TextStructNode *node : _spareNodes)
         delete node;

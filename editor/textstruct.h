@@ -3,6 +3,7 @@
 #include <editor/textstructnode.h>
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <vector>
@@ -39,6 +40,7 @@ private:
     void ensureBuilt() const;
     void build();
     TextStructNode *makeNode();
+    QString intern(const QString &name);
 
     WidgetTextEdit *_widgetTextEdit;
     TextStructNode _environmentRoot;
@@ -46,4 +48,23 @@ private:
     bool _stale = false;
     // The nodes of the previous build, taken again by the next one instead of new allocations.
     std::vector<TextStructNode *> _spareNodes;
+    std::vector<TextStructNode *> _createdNodes;
+    QSet<QString> _names;
+    // A copy of the structure records of the last build, in document order, and where those of
+    // each block are, with the serial number of the record they came from.
+    struct CachedMark
+    {
+        int type;
+        int level;
+        int position;
+        QString name;
+    };
+    struct CachedBlock
+    {
+        quint64 serial = 0;
+        size_t first = 0;
+        size_t count = 0;
+    };
+    std::vector<CachedMark> _cachedMarks;
+    std::vector<CachedBlock> _cachedBlocks;
 };

@@ -108,6 +108,9 @@ void WidgetLineNumber::paintEvent(QPaintEvent *)
     const auto *document = qobject_cast<const TextDocument *>(_widgetTextEdit->document());
     const int savedRevision = document ? document->savedRevision() : 0;
     const int blockCount = _widgetTextEdit->document()->blockCount();
+    // Read once per paint: a settings object per visible line costs more than the painting.
+    const bool changeMarkers =
+        QSettings().value(QStringLiteral("blockChangeMarkerEnable"), true).toBool();
 
     int n = _firstVisibleBlock;
     for (QTextBlock block = _widgetTextEdit->document()->findBlockByNumber(n);
@@ -126,8 +129,7 @@ void WidgetLineNumber::paintEvent(QPaintEvent *)
             painter.setFont(fontA);
         }
         const int blockHeight = int(block.layout()->boundingRect().height());
-        if (QSettings().value(QStringLiteral("blockChangeMarkerEnable"), true).toBool() &&
-            block.revision() != savedRevision) {
+        if (changeMarkers && block.revision() != savedRevision) {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setPen(

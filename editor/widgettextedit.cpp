@@ -84,6 +84,15 @@ void WidgetTextEdit::setSyntaxHighlighter(SyntaxHighlighter *syntaxHighlighter)
     _syntaxHighlighter = syntaxHighlighter;
 }
 
+const std::vector<SyntaxHighlighter::BlockSummary> *
+WidgetTextEdit::blockSummaries(const SyntaxHighlighter *highlighter, const QTextDocument *document)
+{
+    if (!highlighter || highlighter->document() != document ||
+        highlighter->blockSummaries().size() != size_t(document->blockCount()))
+        return nullptr;
+    return &highlighter->blockSummaries();
+}
+
 void WidgetTextEdit::setText(const QString &text)
 {
     setPlainText(text);
@@ -223,14 +232,15 @@ void WidgetTextEdit::displayWidgetInsertCommand()
 void WidgetTextEdit::onBlockCountChanged(int newBlockCount)
 {
     const int delta = newBlockCount - _blockCount;
+    // The folds that start one block before the cursor's block or later, up to the block before
+    // the last: only the folds are visited, not the blocks.
+    const int from = textCursor().blockNumber() - 1;
+    const int to = document()->blockCount() - 2;
     QMap<int, int> moved;
-    for (QTextBlock block = textCursor().block(); block.isValid(); block = block.next()) {
-        const int first = block.blockNumber() - 1;
-        const auto fold = _foldedBlocks.find(first);
-        if (fold != _foldedBlocks.end()) {
-            moved.insert(first + delta, fold.value() + delta);
-            _foldedBlocks.erase(fold);
-        }
+    for (auto fold = _foldedBlocks.lowerBound(from);
+         fold != _foldedBlocks.end() && fold.key() <= to;) {
+        moved.insert(fold.key() + delta, fold.value() + delta);
+        fold = _foldedBlocks.erase(fold);
     }
     for (auto it = moved.cbegin(); it != moved.cend(); ++it)
         _foldedBlocks.insert(it.key(), it.value());

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRect>
 #include <QSizeF>
 #include <QString>
@@ -11,7 +12,11 @@
 #include <QTextEdit>
 #include <QVector>
 
+#include <editor/syntaxhighlighter.h>
+
 #include <functional>
+#include <utility>
+#include <vector>
 
 class BlockData;
 class CompletionEngine;
@@ -21,7 +26,6 @@ class QMenu;
 class QMimeData;
 class ScriptEngine;
 class SpellChecker;
-class SyntaxHighlighter;
 class TextStruct;
 class WidgetFile;
 class WidgetLineNumber;
@@ -49,6 +53,10 @@ public:
     void setWidgetLineNumber(WidgetLineNumber *widgetLineNumber);
     SyntaxHighlighter *syntaxHighlighter() const { return _syntaxHighlighter; }
     void setSyntaxHighlighter(SyntaxHighlighter *syntaxHighlighter);
+    // The highlighter's block summaries when they describe every block of the document, else
+    // null.
+    static const std::vector<SyntaxHighlighter::BlockSummary> *
+    blockSummaries(const SyntaxHighlighter *highlighter, const QTextDocument *document);
     // View geometry for the gutter.
     int firstVisibleBlockNumber() const { return firstVisibleBlock().blockNumber(); }
     qreal contentOffsetY() const { return contentOffset().y(); }
@@ -154,7 +162,15 @@ private:
     static BlockData *blockData(const QTextBlock &block);
     void highlightLine(const QTextBlock &block, const QString &formatName);
     void markUnmatchedBraces();
+    void findUnmatchedBraces();
     bool guardCaret();
+    // Editor input rules (widgettextedit_input.cpp).
+    void acceptCompletion();
+    void tabRule();
+    void dollarRule();
+    void braceRule();
+    void editAtAllCursors(QKeyEvent *event);
+    void endLiveMode();
     // Runs the edit at the start of each line of the selection as one undo step; the edit
     // returns by how much it changed the text's length.
     void editSelectedLines(const std::function<int(QTextCursor &)> &edit);
@@ -175,4 +191,15 @@ private:
     QMap<int, int> _foldedBlocks;
     int _blockCount = 0;
     QMap<int, QList<QTextEdit::ExtraSelection>> _extraSelections;
+    // The last unmatched-brace search: the last opening brace that nothing closes and the first
+    // closing brace that closes nothing (invalid blocks when none), and what it was made from.
+    struct BraceSearch
+    {
+        QPointer<QTextDocument> document;
+        quint64 createdCount = 0;
+        int characterCount = -1;
+        std::pair<QTextBlock, int> open;
+        std::pair<QTextBlock, int> stray;
+    };
+    BraceSearch _braceSearch;
 };

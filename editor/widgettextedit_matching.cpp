@@ -260,43 +260,86 @@ void WidgetTextEdit::matchLatexBlocks()
 
 // One forward pass finds what the backward search from the document's end (the last "{" that no
 // "}" closes) and the forward search from its start (the first "}" that closes no "{") find.
-void WidgetTextEdit::markUnmatchedBraces()
+void WidgetTextEdit::findUnmatchedBraces()
 {
-    removeExtraSelections(UnmatchedLayer);
+    // Records and text are the same as at the last search: a cursor move needs no new one.
+    BraceSearch &search = _braceSearch;
+    if (search.document == document() && search.createdCount == BlockData::createdCount() &&
+        search.characterCount == document()->characterCount())
+        return;
+    search.document = document();
+    search.createdCount = BlockData::createdCount();
+    search.characterCount = document()->characterCount();
+
     const QTextBlock last = document()->lastBlock();
     // Braces as (block, column); the document position is only taken for the two found ones.
     std::vector<std::pair<QTextBlock, int>> open;
     std::pair<QTextBlock, int> stray;
+    // The opening braces not closed so far, as the stray search counts them.
     int depth = 0;
+    const std::vector<SyntaxHighlighter::BlockSummary> *summaries =
+        blockSummaries(_syntaxHighlighter, document());
+    int blockNumber = -1;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        ++blockNumber;
         const BlockData *data = blockData(block);
+        // A block whose braces all match each other changes nothing: its summary tells.
+        if (summaries && data && (*summaries)[size_t(blockNumber)].data == data &&
+            (*summaries)[size_t(blockNumber)].unmatchedCloses == 0 &&
+            (*summaries)[size_t(blockNumber)].unmatchedOpens == 0)
+            continue;
         if (!data) {
             // The backward search stops at a block without records (but passes the last one).
             if (block != last)
                 open.clear();
             continue;
         }
-        for (const BracketMark *mark : data->bracketMarks) {
-            if (mark->type == BracketMark::OpenBrace) {
-                open.emplace_back(block, mark->position);
-                ++depth;
-            } else if (mark->type == BracketMark::CloseBrace) {
-                if (!open.empty())
-                    open.pop_back();
-                if (depth == 0 && !stray.first.isValid())
-                    stray = {block, mark->position};
-                else if (depth > 0)
-                    --depth;
+        // A block's braces first match each other; only what is left over meets the others.
+        const BlockData::BraceBalance &balance = data->braceBalance();
+        if (!stray.first.isValid()) {
+            if (balance.unmatchedCloses > depth) {
+                // The first closing brace that finds nothing open is in this block.
+                int local = 0;
+                for (const BracketMark *mark : data->bracketMarks) {
+                    if (mark->type == BracketMark::OpenBrace) {
+                        ++local;
+                    } else if (mark->type == BracketMark::CloseBrace) {
+                        if (local > 0)
+                            --local;
+                        else if (depth > 0)
+                            --depth;
+                        else {
+                            stray = {block, mark->position};
+                            break;
+                        }
+                    }
+                }
+            } else {
+                depth += balance.unmatchedOpens.size() - balance.unmatchedCloses;
             }
         }
+        open.resize(open.size() - std::min<size_t>(open.size(), balance.unmatchedCloses));
+        for (int column : balance.unmatchedOpens)
+            open.emplace_back(block, column);
     }
+    search.open = open.empty() ? std::pair<QTextBlock, int>() : open.back();
+    search.stray = stray;
+}
+
+void WidgetTextEdit::markUnmatchedBraces()
+{
+    removeExtraSelections(UnmatchedLayer);
+    findUnmatchedBraces();
+    const QTextBlock last = document()->lastBlock();
+    const std::pair<QTextBlock, int> &open = _braceSearch.open;
+    const std::pair<QTextBlock, int> &stray = _braceSearch.stray;
 
     QTextCharFormat format;
     format.setForeground(QBrush(QColor(255, 100, 100, 100)));
     QTextEdit::ExtraSelection selection;
     selection.format = format;
-    if (!open.empty()) {
-        const int a = open.back().first.position() + open.back().second;
+    if (open.first.isValid()) {
+        const int a = open.first.position() + open.second;
         markMatch(a, 1);
         selection.cursor = QTextCursor(document());
         selection.cursor.setPosition(a);

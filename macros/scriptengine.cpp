@@ -129,6 +129,11 @@ void ScriptEngine::updateWindow()
                                wrap(document ? document->mainWindow() : nullptr));
 }
 
+ScriptCursor *ScriptEngine::scriptCursor() const
+{
+    return _scriptCursor;
+}
+
 QScriptValue ScriptEngine::wrap(QObject *object)
 {
     return object ? newQObject(object) : nullValue();
@@ -155,6 +160,11 @@ QString ScriptEngine::escapeText(QString text)
     static const QRegExp special(QStringLiteral("(\\\\|')"));
     text.replace(special, QStringLiteral("\\\\1"));
     text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    // The other line terminators would end the script's string literal too (files written with
+    // CR LF line ends keep their CRs).
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    text.replace(QChar(0x2028), QLatin1String("\\u2028"));
+    text.replace(QChar(0x2029), QLatin1String("\\u2029"));
     return text;
 }
 

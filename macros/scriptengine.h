@@ -30,7 +30,7 @@ public:
 
     const QVector<ScriptField> &fields() const { return _fields; }
     QString script() const { return _script; }
-    ScriptCursor *scriptCursor() const { return _scriptCursor; }
+    ScriptCursor *scriptCursor() const;
     // Held while the engine expands or re-evaluates; the editor's cursor handler only tries it.
     QMutex &writeLock() { return _guard; }
 

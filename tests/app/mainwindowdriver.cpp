@@ -1,27 +1,40 @@
-// Preloaded into the real program by tst_startup: drives its main window the way a user would
-// (typing, choosing tabs, answering the save prompts, closing) and reports what it saw as JSON.
+// Preloaded into the real program by tst_startup and tst_endtoend: drives its main window the way
+// a user would (typing, choosing tabs and menu entries, answering the save prompts, closing) and
+// reports what it saw as JSON.
 // VELLUMORA_DRIVER_MODE selects the scenario, VELLUMORA_DRIVER_REPORT names the report file.
 #include <app/mainwindow.h>
 #include <app/widgetfile.h>
 #include <app/widgettab.h>
+#include <document/builder.h>
 #include <document/file.h>
 #include <editor/widgettextedit.h>
+#include <pdf/pdflayout.h>
 #include <pdf/widgetpdfdocument.h>
 #include <pdf/widgetpdfviewer.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegExp>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTextBlock>
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <poppler-qt5.h>
+
 #include <functional>
+#include <memory>
 
 namespace {
 QString reportPath()
@@ -166,6 +179,316 @@ void watch(MainWindow *window)
     QTimer::singleShot(100, window, [window] { watch(window); });
 }
 
+// Counts the queued calls that reach an object: the SyncTeX answers come to the PDF view so.
+class QueuedCallCounter : public QObject
+{
+public:
+    using QObject::QObject;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+};
+
+// Closes every modal box that shows up, after writing down its title and text.
+void refusePrompts(QJsonArray *seen)
+{
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, [seen] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        seen->append(
+            QJsonObject{{"title", modal->windowTitle()}, {"text", box ? box->text() : QString()}});
+        modal->close();
+    });
+    timer->start(100);
+}
+
+QJsonArray jsonRect(const QRectF &rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+QJsonArray jsonPoint(const QPoint &point)
+{
+    return {point.x(), point.y()};
+}
+
+// Opens a menu of the menu bar and clicks one of its entries with the mouse.
+QJsonObject chooseFromMenu(MainWindow *window, const QString &menuName, QAction *action)
+{
+    auto *menu = window->findChild<QMenu *>(menuName);
+    QJsonObject seen{{"action", action ? action->objectName() : QString()},
+                     {"text", action ? action->text() : QString()},
+                     {"shortcut", action ? action->shortcut().toString() : QString()},
+                     {"menu", menu ? menu->title() : QString()},
+                     {"inMenu", menu && action && menu->actions().contains(action)},
+                     {"enabled", action && action->isEnabled()}};
+    if (!seen.value("inMenu").toBool())
+        return seen;
+    int triggered = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(action, &QAction::triggered, [&triggered] { ++triggered; });
+    QMenuBar *bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->actionGeometry(menu->menuAction()).center());
+    seen.insert("menuOpened", QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000));
+    const QPoint at = menu->actionGeometry(action).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+    seen.insert("menuClosed", QTest::qWaitFor([menu] { return !menu->isVisible(); }, 10000));
+    QObject::disconnect(counting);
+    seen.insert("triggered", triggered);
+    return seen;
+}
+
+// The block of the editor whose text contains word, -1 when none does.
+int blockWith(WidgetTextEdit *editor, const QString &word)
+{
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text().contains(word, Qt::CaseInsensitive))
+            return block.blockNumber();
+    }
+    return -1;
+}
+
+void putCursorOnBlock(WidgetTextEdit *editor, int block)
+{
+    QTextCursor cursor(editor->document()->findBlockByNumber(block));
+    editor->setTextCursor(cursor);
+}
+
+// The PDF as poppler reads it: page sizes in points and where a word is printed.
+class PdfFacts
+{
+public:
+    explicit PdfFacts(const QString &filename)
+        : _document(Poppler::Document::load(filename))
+    {
+        for (int i = 0; _document && i < _document->numPages(); ++i) {
+            std::unique_ptr<Poppler::Page> page(_document->page(i));
+            _sizes.append(page->pageSize());
+        }
+    }
+
+    const QVector<QSize> &sizes() const { return _sizes; }
+
+    // The page and the box in points of the first occurrence of word.
+    int find(const QString &word, QRectF *box) const
+    {
+        for (int i = 0; i < _sizes.size(); ++i) {
+            std::unique_ptr<Poppler::Page> page(_document->page(i));
+            const QList<Poppler::TextBox *> words = page->textList();
+            int found = -1;
+            for (Poppler::TextBox *text : words) {
+                if (found < 0 && text->text().contains(word, Qt::CaseInsensitive)) {
+                    *box = text->boundingBox();
+                    found = i;
+                }
+                delete text;
+            }
+            if (found >= 0)
+                return found;
+        }
+        return -1;
+    }
+
+private:
+    std::unique_ptr<Poppler::Document> _document;
+    QVector<QSize> _sizes;
+};
+
+// Where page i of the view lies in view pixels, from the view's offset and zoom.
+QRect pageInView(WidgetPdfDocument *pdf, const QVector<QSize> &sizes, int page)
+{
+    if (page < 0 || page >= sizes.size())
+        return {};
+    const double zoom = pdf->getZoom();
+    const QPoint offset = pdf->getOffset();
+    return QRect(offset.x(), offset.y() + PdfLayout::pageTop(sizes, page, zoom),
+                 int(sizes.at(page).width() * zoom), int(sizes.at(page).height() * zoom));
+}
+
+// The page number box drawn on a page in view pixels, with the 4 px by which its text is moved.
+QRect numberBoxInView(WidgetPdfDocument *pdf, const QRect &page, int pageCount)
+{
+    const QPoint offset = pdf->getOffset();
+    const QString text = QStringLiteral("%1/%1").arg(pageCount);
+    const QRect box = PdfLayout::pageNumberBox(page.y() - offset.y(), page.height(), offset,
+                                               pdf->fontMetrics().horizontalAdvance(text));
+    return box.translated(offset).adjusted(0, 0, 4, 4);
+}
+
+// Counts the pixels of a grab inside area (view pixels; the scroll bar is left out). The white
+// bounds leave out the page number box, whose text is white.
+QJsonObject pixelsOf(WidgetPdfDocument *pdf, const QImage &image, QRect area, const QRect &box)
+{
+    area &= QRect(0, 0, pdf->width() - 20, pdf->height());
+    const double ratio = image.devicePixelRatio();
+    const QRgb background = pdf->palette().color(pdf->backgroundRole()).rgb();
+    int pixels = 0, backgroundPixels = 0, white = 0, dark = 0;
+    QRect whiteBounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb rgb = image.pixel(int(x * ratio), int(y * ratio)) | 0xff000000u;
+            ++pixels;
+            if (rgb == background)
+                ++backgroundPixels;
+            if (qRed(rgb) >= 250 && qGreen(rgb) >= 250 && qBlue(rgb) >= 250) {
+                ++white;
+                if (!box.contains(x, y))
+                    whiteBounds |= QRect(x, y, 1, 1);
+            }
+            if (qGray(rgb) < 128)
+                ++dark;
+        }
+    }
+    return {{"area", jsonRect(area)},
+            {"pixels", pixels},
+            {"background", backgroundPixels},
+            {"white", white},
+            {"dark", dark},
+            {"whiteBounds", jsonRect(whiteBounds)},
+            {"backgroundColor", QColor(background).name()}};
+}
+
+double whiteShare(const QJsonObject &pixels)
+{
+    const int all = pixels.value("pixels").toInt();
+    return all > 0 ? pixels.value("white").toDouble() / all : 0.0;
+}
+
+// Saves a grab beside the report, for a person to look at.
+QString saveShot(const QImage &image, const QString &name)
+{
+    QString path = reportPath();
+    path.replace(QRegExp(QStringLiteral("\\.json$")), QString());
+    path += QLatin1Char('-') + name + QStringLiteral(".png");
+    return image.save(path) ? path : QString();
+}
+
+// Counts the pixels of page of the view in a grab.
+QJsonObject pixelsOfPage(WidgetPdfDocument *pdf, const QImage &image, const QVector<QSize> &sizes,
+                         int page)
+{
+    const QRect area = pageInView(pdf, sizes, page);
+    return pixelsOf(pdf, image, area, numberBoxInView(pdf, area, sizes.size()));
+}
+
+// Grabs the view until page is no longer dimmed by a highlight; false when it stays dimmed.
+bool grabUndimmed(WidgetPdfDocument *pdf, const QVector<QSize> &sizes, int page, QImage *image)
+{
+    return QTest::qWaitFor(
+        [&] {
+            *image = pdf->grab().toImage();
+            return whiteShare(pixelsOfPage(pdf, *image, sizes, page)) > 0.5;
+        },
+        30000);
+}
+
+// Compiles the only document with the default command from the "Compiler" menu, looks at the
+// PDF view, puts the cursor on the line of VELLUMORA_DRIVER_JUMP_WORD and jumps to the PDF with
+// "Voir le pdf", then closes the window. The cursor starts on the line of
+// VELLUMORA_DRIVER_BUILD_WORD, where the freshly built PDF synchronises at once.
+void compileAndJump(MainWindow *window)
+{
+    auto *prompts = new QJsonArray;
+    refusePrompts(prompts);
+    QJsonObject report;
+    WidgetFile *document = window->widgetTab()->widgetFile(0);
+    WidgetTextEdit *editor = document->widgetTextEdit();
+    WidgetPdfDocument *pdf = document->widgetPdfViewer()->widgetPdfDocument();
+    auto *answers = new QueuedCallCounter(pdf);
+    pdf->installEventFilter(answers);
+    report.insert("file", document->file()->getFilename());
+    report.insert("pdfVisible", pdf->isVisible());
+    report.insert("viewSize", QJsonArray{pdf->width(), pdf->height()});
+
+    // The build.
+    putCursorOnBlock(editor,
+                     blockWith(editor, qEnvironmentVariable("VELLUMORA_DRIVER_BUILD_WORD")));
+    Builder *builder = document->file()->getBuilder();
+    bool succeeded = false, failed = false;
+    int pdfChanges = 0;
+    QObject::connect(builder, &Builder::success, pdf, [&succeeded] { succeeded = true; });
+    QObject::connect(builder, &Builder::error, pdf, [&failed] { failed = true; });
+    QObject::connect(builder, &Builder::pdfChanged, pdf, [&pdfChanges] { ++pdfChanges; });
+    report.insert("compile", chooseFromMenu(window, QStringLiteral("menuBuild"),
+                                            window->findChild<QAction *>(
+                                                QStringLiteral("actionDefaultCommandLatex"))));
+    const bool finished =
+        QTest::qWaitFor([&] { return (succeeded && pdfChanges > 0) || failed; }, 120000);
+    const QFileInfo source(document->file()->getFilename());
+    const QString output = source.absolutePath() + QLatin1Char('/') + source.completeBaseName();
+    report.insert("build", QJsonObject{{"finished", finished},
+                                       {"success", succeeded},
+                                       {"error", failed},
+                                       {"pdfChanged", pdfChanges},
+                                       {"pdf", QFileInfo::exists(output + ".pdf")},
+                                       {"synctex", QFileInfo::exists(output + ".synctex.gz")},
+                                       {"modified", document->file()->isModified()},
+                                       {"log", builder->getOutput().right(2000)}});
+
+    // The view after the load: its answer to the cursor line, then the first page undimmed.
+    const PdfFacts facts(output + ".pdf");
+    QJsonArray sizes;
+    for (const QSize &size : facts.sizes())
+        sizes.append(QJsonArray{size.width(), size.height()});
+    report.insert("pageSizes", sizes);
+    const bool loadAnswered = QTest::qWaitFor([&] { return answers->count > 0; }, 30000);
+    QImage compiled;
+    const bool compiledUndimmed = grabUndimmed(pdf, facts.sizes(), 0, &compiled);
+    QJsonObject loaded = pixelsOfPage(pdf, compiled, facts.sizes(), 0);
+    loaded.insert("answered", loadAnswered);
+    loaded.insert("undimmed", compiledUndimmed);
+    loaded.insert("offset", jsonPoint(pdf->getOffset()));
+    loaded.insert("zoom", pdf->getZoom());
+    loaded.insert("shot", saveShot(compiled, QStringLiteral("compiled")));
+    report.insert("loaded", loaded);
+
+    // The jump from the line of the word to the PDF.
+    const QString word = qEnvironmentVariable("VELLUMORA_DRIVER_JUMP_WORD");
+    const int line = blockWith(editor, word);
+    QRectF wordBox;
+    const int wordPage = facts.find(word, &wordBox);
+    putCursorOnBlock(editor, line);
+    const int answersBefore = answers->count;
+    QJsonObject jump{
+        {"line", line}, {"wordPage", wordPage}, {"offsetBefore", jsonPoint(pdf->getOffset())}};
+    jump.insert("action",
+                chooseFromMenu(window, QStringLiteral("menuBuild"),
+                               window->findChild<QAction *>(QStringLiteral("actionView"))));
+    jump.insert("answered", QTest::qWaitFor([&] { return answers->count > answersBefore; }, 30000));
+    const QImage synced = pdf->grab().toImage();
+    const QRect page = pageInView(pdf, facts.sizes(), wordPage);
+    const double zoom = pdf->getZoom();
+    jump.insert("offset", jsonPoint(pdf->getOffset()));
+    jump.insert("scrollValue", pdf->findChild<QScrollBar *>()->value());
+    jump.insert("page", jsonRect(page));
+    jump.insert("word",
+                jsonRect(QRectF(page.x() + wordBox.x() * zoom, page.y() + wordBox.y() * zoom,
+                                wordBox.width() * zoom, wordBox.height() * zoom)));
+    jump.insert("highlighted", pixelsOfPage(pdf, synced, facts.sizes(), wordPage));
+    jump.insert("shot", saveShot(synced, QStringLiteral("synced")));
+    QImage faded;
+    jump.insert("undimmed", grabUndimmed(pdf, facts.sizes(), wordPage, &faded));
+    jump.insert("faded", pixelsOfPage(pdf, faded, facts.sizes(), wordPage));
+    report.insert("jump", jump);
+
+    report.insert("modifiedBeforeClose", document->file()->isModified());
+    window->close();
+    report.insert("visibleAfterClose", window->isVisible());
+    report.insert("prompts", *prompts);
+    writeReport(report);
+}
+
 void startDriver()
 {
     const QString mode = qEnvironmentVariable("VELLUMORA_DRIVER_MODE");
@@ -180,6 +503,8 @@ void startDriver()
         });
     } else if (mode == QLatin1String("watch")) {
         whenReady(-1, watch);
+    } else if (mode == QLatin1String("compile")) {
+        whenReady(1, compileAndJump);
     }
 }
 } // namespace

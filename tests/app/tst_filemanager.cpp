@@ -29,16 +29,19 @@ void write(const QString &path, const QByteArray &text)
 }
 
 // Clicks a button of the next modal message box once it shows.
-void answerNextMessageBox(QMessageBox::StandardButton button, QString *text = nullptr)
+void answerNextMessageBox(QMessageBox::StandardButton button, QString *text = nullptr,
+                          Qt::WindowType *kind = nullptr)
 {
-    QTimer::singleShot(0, [button, text] {
+    QTimer::singleShot(0, [button, text, kind] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box) {
-            answerNextMessageBox(button, text);
+            answerNextMessageBox(button, text, kind);
             return;
         }
         if (text)
             *text = box->text();
+        if (kind)
+            *kind = box->windowType();
         box->button(button)->click();
     });
 }
@@ -58,8 +61,11 @@ private slots:
     void noCycleAndOneMaster();
     void currentIndexRules();
     void inertWithoutDocument();
+    void relaysEveryDocument();
     void diskChangePrompt();
     void buildThroughChild();
+    void compileCommandByName_data();
+    void compileCommandByName();
 
 private:
     WidgetFile *openFile(const QString &name);
@@ -70,7 +76,6 @@ private:
 
 void TestFileManager::initTestCase()
 {
-    // The interface's source texts are French.
     // The interface's source texts are French: the French catalogue shows them unchanged.
     QSettings().setValue(QStringLiteral("language"), QStringLiteral("fr"));
     ConfigManager::Instance.init(QCoreApplication::applicationDirPath());
@@ -176,8 +181,13 @@ void TestFileManager::closingInEveryOrder()
             QCOMPARE(remaining->file()->getBuilder()->getFile(),
                      remaining->masterWidgetFile() ? remaining->masterWidgetFile()->file()
                                                    : remaining->file());
-            for (File *child : remaining->file()->getChildren())
-                QVERIFY(child);
+            // A master lists exactly its open children.
+            QList<File *> expectedChildren;
+            for (int child = 1; child < docs.count(); ++child) {
+                if (!closed.contains(child) && docs.at(child)->masterWidgetFile() == remaining)
+                    expectedChildren << docs.at(child)->file();
+            }
+            QCOMPARE(remaining->file()->getChildren(), expectedChildren);
         }
     }
     QCOMPARE(FileManager::Instance.widgetFiles().count(), 0);
@@ -219,6 +229,10 @@ void TestFileManager::currentIndexRules()
     QCOMPARE(FileManager::Instance.currentWidgetFileId(), 1);
     FileManager::Instance.setCurrent(7);
     QCOMPARE(FileManager::Instance.currentWidgetFileId(), -1);
+    FileManager::Instance.setCurrent(0);
+    QCOMPARE(FileManager::Instance.currentWidgetFileId(), 0);
+    FileManager::Instance.setCurrent(-5);
+    QCOMPARE(FileManager::Instance.currentWidgetFileId(), -1);
     FileManager::Instance.setCurrent(static_cast<WidgetFile *>(nullptr));
     QVERIFY(!FileManager::Instance.currentWidgetFile());
 }
@@ -233,6 +247,33 @@ void TestFileManager::inertWithoutDocument()
     QVERIFY(!FileManager::Instance.applyMacro(Macro(), false));
 }
 
+void TestFileManager::relaysEveryDocument()
+{
+    WidgetFile *first = openFile("chapter.tex");
+    openFile("refs.bib");
+    QVERIFY(FileManager::Instance.currentWidgetFile() != first);
+    QSignalSpy message(&FileManager::Instance, &FileManager::messageFromCurrentFile);
+    emit first->file()->getBuilder()->statusChanged(QStringLiteral("Terminé avec succés"));
+    QCOMPARE(message.count(), 1);
+    QCOMPARE(message.at(0).at(0).toString(), QStringLiteral("Terminé avec succés"));
+
+    QList<QString> order;
+    connect(&FileManager::Instance, QOverload<bool>::of(&FileManager::currentFileModified), this,
+            [&](bool modified) { order << QStringLiteral("bool %1").arg(modified); });
+    connect(&FileManager::Instance, QOverload<>::of(&FileManager::currentFileModified), this,
+            [&] { order << QStringLiteral("plain"); });
+    first->file()->setModified(true);
+    disconnect(&FileManager::Instance, nullptr, this, nullptr);
+    QCOMPARE(order, QList<QString>({"bool 1", "plain"}));
+
+    QSignalSpy position(&FileManager::Instance, &FileManager::cursorPositionChanged);
+    emit first->widgetTextEdit()->cursorPositionChanged(3, 4);
+    QCOMPARE(position.count(), 1);
+    QCOMPARE(position.at(0).at(0).toInt(), 3);
+    QCOMPARE(position.at(0).at(1).toInt(), 4);
+    first->file()->setModified(false);
+}
+
 void TestFileManager::diskChangePrompt()
 {
     WidgetFile *doc = openFile("chapter.tex");
@@ -241,11 +282,14 @@ void TestFileManager::diskChangePrompt()
     write(path("chapter.tex"), "Changed on disk.\n");
 
     QString text;
-    answerNextMessageBox(QMessageBox::No, &text);
+    Qt::WindowType kind = Qt::Widget;
+    answerNextMessageBox(QMessageBox::No, &text, &kind);
     FileManager::Instance.checkCurrentFileSystemChanges();
+    QCOMPARE(kind, Qt::Sheet);
     QCOMPARE(text, QStringLiteral("Le fichier chapter.tex à été modifié en dehors de Vellumora. "
                                   "Voulez-vous le charger à nouveau ?"));
-    QCOMPARE(doc->widgetTextEdit()->toPlainText().trimmed(), QStringLiteral("Some text of the chapter."));
+    QCOMPARE(doc->widgetTextEdit()->toPlainText().trimmed(),
+             QStringLiteral("Some text of the chapter."));
 
     answerNextMessageBox(QMessageBox::Yes);
     FileManager::Instance.checkCurrentFileSystemChanges();
@@ -274,7 +318,10 @@ void TestFileManager::buildThroughChild()
     chapter->widgetTextEdit()->textCursor().insertText("Edited chapter text.\n");
     QVERIFY(chapter->file()->isModified());
 
-    QSignalSpy masterPdf(master->file()->getBuilder(), &Builder::pdfChanged);
+    WidgetPdfDocument *masterView = master->widgetPdfViewer()->widgetPdfDocument();
+    WidgetPdfDocument *chapterView = chapter->widgetPdfViewer()->widgetPdfDocument();
+    QVERIFY(masterView->pageImage(0).isNull());
+    QVERIFY(chapterView->pageImage(0).isNull());
     QSignalSpy success(chapter->file()->getBuilder(), &Builder::success);
     QAction compile(QStringLiteral("PdfLatex"), nullptr);
     connect(&compile, &QAction::triggered, &FileManager::Instance, &FileManager::builTex);
@@ -288,6 +335,9 @@ void TestFileManager::buildThroughChild()
     QVERIFY(!chapter->file()->isModified());
     QVERIFY(QFileInfo::exists(path("master.pdf")));
     QVERIFY(!QFileInfo::exists(path("chapter.pdf")));
+    // Both views were told to reload and show the master's PDF.
+    QVERIFY(!masterView->pageImage(0).isNull());
+    QVERIFY(!chapterView->pageImage(0).isNull());
 
     // The console of the compiled document was opened with the output, then closed on success.
     auto *console = qobject_cast<WidgetConsole *>(chapter->panes().at(0)->object());
@@ -295,6 +345,35 @@ void TestFileManager::buildThroughChild()
     auto *output = qobject_cast<QPlainTextEdit *>(console->widget());
     QVERIFY(output->toPlainText().contains(QStringLiteral("Output written on master.pdf")));
     QVERIFY(!chapter->isPaneOpen(console));
+}
+
+void TestFileManager::compileCommandByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("configured name") << "PdfLatex" << true;
+    QTest::newRow("other letter case") << "pdflatex" << true;
+    QTest::newRow("unknown name") << "NoSuchCommand" << false;
+}
+
+void TestFileManager::compileCommandByName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, runs);
+    WidgetFile *doc = openFile("master.tex");
+    QSignalSpy started(doc->file()->getBuilder(), &Builder::started);
+    QSignalSpy failed(doc->file()->getBuilder(), &Builder::error);
+    QSignalSpy succeeded(doc->file()->getBuilder(), &Builder::success);
+    QAction compile(name, nullptr);
+    connect(&compile, &QAction::triggered, &FileManager::Instance, &FileManager::builTex);
+    compile.trigger();
+    QCOMPARE(started.count(), runs ? 1 : 0);
+    if (runs)
+        QTRY_VERIFY_WITH_TIMEOUT(failed.count() + succeeded.count() == 1, 60000);
+    // Without a current document nothing runs.
+    FileManager::Instance.setCurrent(-1);
+    compile.trigger();
+    QCOMPARE(started.count(), runs ? 1 : 0);
 }
 
 QTEST_MAIN(TestFileManager)

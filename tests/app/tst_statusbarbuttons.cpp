@@ -1,11 +1,13 @@
 #include <app/minisplitter.h>
 #include <app/outputpanetogglebutton.h>
 #include <app/widgetstatusbarbutton.h>
+#include <config/configmanager.h>
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QSettings>
 #include <QTimer>
 #include <QtTest>
 
@@ -27,6 +29,7 @@ class TestStatusBarButtons : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void splitterHandles();
     void iconButtonFollowsAction();
     void pressTogglesWithAnyButton_data();
@@ -35,6 +38,12 @@ private slots:
     void menuChoice();
     void paneButtonPaint();
 };
+
+void TestStatusBarButtons::initTestCase()
+{
+    ConfigManager::Instance.init(QCoreApplication::applicationDirPath());
+    QVERIFY(ConfigManager::Instance.loadTheme(QStringLiteral("light")));
+}
 
 void TestStatusBarButtons::splitterHandles()
 {
@@ -53,6 +62,9 @@ void TestStatusBarButtons::splitterHandles()
     QCOMPARE(handle->color(), QColor(Qt::red));
     splitter.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splitter));
+    // Resizing a shown splitter resizes its visible handles.
+    splitter.resize(240, 120);
+    QCoreApplication::processEvents();
     const QImage image = handle->grab().toImage();
     for (int x = 0; x < image.width(); ++x)
         QCOMPARE(image.pixelColor(x, image.height() / 2), QColor(Qt::red));
@@ -153,9 +165,32 @@ void TestStatusBarButtons::paneButtonPaint()
     button.resize(80, 25);
     button.setChecked(true);
     const QImage image = button.grab().toImage();
-    // The last column and row are left free of the checked background.
-    QVERIFY(image.pixelColor(image.width() - 1, 5) != image.pixelColor(3, 5)
-            || image.pixelColor(3, 5).alpha() == 0);
+    const QColor fill =
+        ConfigManager::Instance.getTextCharFormat("selected-line").background().color();
+    const QColor frame = fill.darker(50);
+    const int w = image.width();
+    const int h = image.height();
+    QVERIFY(frame != image.pixelColor(w - 1, 5));
+    // The frame covers (width - 1) x (height - 1) pixels: the last column and row stay free.
+    QCOMPARE(image.pixelColor(0, 5), frame);
+    QCOMPARE(image.pixelColor(w - 2, 5), frame);
+    QVERIFY(image.pixelColor(w - 1, 5) != frame && image.pixelColor(w - 1, 5) != fill);
+    QCOMPARE(image.pixelColor(5, h - 2), frame);
+    QVERIFY(image.pixelColor(5, h - 1) != frame && image.pixelColor(5, h - 1) != fill);
+    // The title starts 10 pixels from the left edge: nothing but the fill before it.
+    for (int y = 1; y < h - 2; ++y)
+        for (int x = 1; x < 10; ++x)
+            QCOMPARE(image.pixelColor(x, y), fill);
+    bool text = false;
+    for (int y = 1; y < h - 2; ++y)
+        text |= image.pixelColor(10, y) != fill || image.pixelColor(11, y) != fill;
+    QVERIFY(text);
+
+    // Unchecked: only the title, no background of its own.
+    button.setChecked(false);
+    const QImage plain = button.grab().toImage();
+    QVERIFY(plain.pixelColor(3, 5) != fill);
+    QCOMPARE(plain.pixelColor(3, 5), plain.pixelColor(w - 1, 5));
 }
 
 QTEST_MAIN(TestStatusBarButtons)

@@ -38,7 +38,7 @@ class TestTaskWindow : public QObject
 private slots:
     void initTestCase();
     void failedBuildFillsBothPanes();
-    void blankMessages();
+    void blankMessagesAndBadBoxes();
 
 private:
     QTemporaryDir _dir;
@@ -105,8 +105,14 @@ void TestTaskWindow::failedBuildFillsBothPanes()
     QVERIFY(!doc->isPaneOpen(warnings));
     QVERIFY(errors->action()->isChecked());
 
-    // Choosing an error in an included file goes to its line (the main window is absent here,
-    // so the file must already be open to be followed).
+    // Without a main window to open it, an included file that is not open cannot be followed.
+    QTest::ignoreMessage(
+        QtDebugMsg,
+        qPrintable(
+            QStringLiteral("widgetFile \"%1\" not found").arg(_dir.filePath("chapter.tex"))));
+    errors->view()->setCurrentIndex(errors->view()->model()->index(0, 0));
+
+    // Choosing an error in an included file that is open goes to its line.
     FileManager::Instance.open(_dir.filePath("chapter.tex"), nullptr);
     WidgetFile *chapter = FileManager::Instance.currentWidgetFile();
     QVERIFY(chapter != doc);
@@ -126,18 +132,49 @@ void TestTaskWindow::failedBuildFillsBothPanes()
     QCOMPARE(warnings->model()->rowCount(), 0);
 }
 
-void TestTaskWindow::blankMessages()
+void TestTaskWindow::blankMessagesAndBadBoxes()
 {
-    FileManager::Instance.newFile(nullptr);
+    write(_dir.filePath("blank.tex"), "Text.\n");
+    // A log with a blank error, a blank warning and a bad box, printed by the compile command.
+    write(_dir.filePath("blank.fakelog"),
+          "(./blank.tex\n! .\nl.2 x\n\n!  \nl.3 y\n\n"
+          "Package hyperref Warning:   \n\n"
+          "LaTeX Warning: Something real on input line 4.\n\n"
+          "Overfull \\hbox (1.0pt too wide) in paragraph at lines 5--6\n[]\n\n)\n");
+    FileManager::Instance.open(_dir.filePath("blank.tex"), nullptr);
     WidgetFile *doc = FileManager::Instance.currentWidgetFile();
     TaskWindow *errors = doc->errorPane();
     TaskWindow *warnings = doc->warningPane();
     QSignalSpy flash(errors, &TaskWindow::flashButton);
-    errors->addTask(Task(Task::Error, "  ", "", -1, "error"));
-    QCOMPARE(flash.count(), 1);
-    warnings->addTask(Task(Task::Warning, "w", "", -1, "warning"));
-    QCOMPARE(warnings->model()->rowCount(), 1);
-    QCOMPARE(errors->model()->rowCount(), 1);
+    QSignalSpy failed(doc->file()->getBuilder(), &Builder::error);
+    // Another document is current while this one builds: the panes still open in this one.
+    FileManager::Instance.newFile(nullptr);
+    WidgetFile *other = FileManager::Instance.currentWidgetFile();
+    QVERIFY(other != doc);
+    doc->build(QStringLiteral("cat %1.fakelog"));
+    QVERIFY(failed.wait(20000) || failed.count() == 1);
+    QVERIFY(doc->isPaneOpen(errors));
+    for (IPane *pane : other->panes())
+        QVERIFY(!other->isPaneOpen(pane));
+
+    // A blank error is kept as it stands; a blank warning is dropped.
+    const QList<Task> errorTasks = tasksOf(errors);
+    QCOMPARE(errorTasks.count(), 2);
+    QCOMPARE(errorTasks.at(0).description, QStringLiteral(". x"));
+    QCOMPARE(errorTasks.at(1).description, QString());
+    QCOMPARE(flash.count(), 2);
+
+    const QList<Task> warningTasks = tasksOf(warnings);
+    QCOMPARE(warningTasks.count(), 2);
+    QCOMPARE(warningTasks.at(0).description, QStringLiteral("Something real"));
+    QCOMPARE(warningTasks.at(0).type, int(Task::Warning));
+    QVERIFY(!warningTasks.at(0).icon.isNull());
+    QCOMPARE(warningTasks.at(1).type, int(Task::Unknown));
+    QCOMPARE(warningTasks.at(1).category, QStringLiteral("notice"));
+    QVERIFY(warningTasks.at(1).icon.isNull());
+    // Each pane makes a task of every item it does not skip: the ids in one pane have gaps.
+    QVERIFY(errorTasks.at(1).taskId - errorTasks.at(0).taskId > 1 ||
+            warningTasks.at(0).taskId - errorTasks.at(1).taskId > 1);
 }
 
 QTEST_MAIN(TestTaskWindow)

@@ -1,14 +1,22 @@
 #include <app/filemanager.h>
 #include <app/ipane.h>
 #include <app/minisplitter.h>
+#include <app/widgetconsole.h>
 #include <app/widgetfile.h>
 #include <config/configmanager.h>
 #include <document/file.h>
+#include <editor/widgetfindreplace.h>
 #include <editor/widgetlinenumber.h>
 #include <editor/widgettextedit.h>
 #include <pdf/widgetpdfviewer.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -46,6 +54,9 @@ private slots:
     void dictionaryDirective_data();
     void dictionaryDirective();
     void onePaneAtATime();
+    void consoleFollowsTheEnd();
+    void failedSaveIsReported();
+    void findBarOpensAndCloses();
 
 private:
     QString path(const QString &name) const { return _dir.filePath(name); }
@@ -84,7 +95,7 @@ void TestWidgetFile::newDocument()
     QVERIFY(widget->file()->getFilename().isEmpty());
     QVERIFY(!widget->file()->isModified());
     QVERIFY(!widget->isEditorSplited());
-    QCOMPARE(widget->findReplaceContainer()->maximumHeight(), 0);
+    QCOMPARE(widget->widgetFindReplace()->maximumHeight(), 0);
     QCOMPARE(widget->dictionary(), QStringLiteral("en_GB"));
     QVERIFY(widget->spellChecker());
     QCOMPARE(widget->spellCheckerEncoding(), QStringLiteral("UTF-8"));
@@ -198,10 +209,12 @@ void TestWidgetFile::saveAsSignals()
     widget->widgetTextEdit()->setPlainText(QStringLiteral("Saved text.\n"));
     QSignalSpy named(&FileManager::Instance,
                      QOverload<WidgetFile *, QString>::of(&FileManager::filenameChanged));
-    QSignalSpy titled(&FileManager::Instance, QOverload<QString>::of(&FileManager::filenameChanged));
+    QSignalSpy titled(&FileManager::Instance,
+                      QOverload<QString>::of(&FileManager::filenameChanged));
     QList<int> order;
-    connect(&FileManager::Instance, QOverload<WidgetFile *, QString>::of(&FileManager::filenameChanged),
-            this, [&] { order << 1; });
+    connect(&FileManager::Instance,
+            QOverload<WidgetFile *, QString>::of(&FileManager::filenameChanged), this,
+            [&] { order << 1; });
     connect(&FileManager::Instance, QOverload<QString>::of(&FileManager::filenameChanged), this,
             [&] { order << 2; });
     widget->saveAs(path("saved.tex"));
@@ -268,6 +281,82 @@ void TestWidgetFile::onePaneAtATime()
     widget->closeCurrentPane();
     QVERIFY(!widget->isPaneOpen(panes.at(1)));
     QVERIFY(panes.at(1)->widget()->isHidden());
+}
+
+void TestWidgetFile::consoleFollowsTheEnd()
+{
+    WidgetFile *widget = create();
+    auto *console = qobject_cast<WidgetConsole *>(widget->panes().at(0)->object());
+    QVERIFY(console);
+    auto *output = qobject_cast<QPlainTextEdit *>(console->widget());
+    QVERIFY(output->isReadOnly());
+    widget->resize(600, 600);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    widget->openPane(console);
+    QTRY_VERIFY(output->height() > 50);
+    QString text;
+    for (int line = 0; line < 200; ++line)
+        text += QStringLiteral("line %1\n").arg(line);
+    QScrollBar *bar = output->verticalScrollBar();
+    console->setOutput(text);
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    console->setOutput(text + QStringLiteral("more\nand more\n"));
+    QCOMPARE(bar->value(), bar->maximum());
+
+    // Scrolled up by the user: the view does not jump to the end.
+    bar->setValue(10);
+    console->setOutput(text + text);
+    QVERIFY(bar->value() < bar->maximum());
+}
+
+void TestWidgetFile::failedSaveIsReported()
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath("gone.tex");
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("text\n");
+    file.close();
+    WidgetFile *widget = create();
+    widget->open(name);
+    widget->widgetTextEdit()->textCursor().insertText("edited ");
+    QVERIFY(widget->file()->isModified());
+    QVERIFY(folder.remove()); // the folder disappears under the document
+
+    QString shown;
+    QTimer::singleShot(0, this, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->text();
+        box->accept();
+    });
+    widget->save();
+    QVERIFY2(shown.startsWith(QStringLiteral("Le fichier n'a pas été sauvegardé.\n")),
+             qPrintable(shown));
+    QVERIFY(shown.length() > QStringLiteral("Le fichier n'a pas été sauvegardé.\n").length());
+    QVERIFY(widget->file()->isModified());
+}
+
+void TestWidgetFile::findBarOpensAndCloses()
+{
+    WidgetFile *widget = create();
+    widget->widgetTextEdit()->setPlainText("alpha beta gamma");
+    QTextCursor cursor = widget->widgetTextEdit()->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    widget->widgetTextEdit()->setTextCursor(cursor);
+    widget->openFindReplaceWidget();
+    WidgetFindReplace *bar = widget->widgetFindReplace();
+    QCOMPARE(bar->minimumHeight(), 110);
+    QCOMPARE(bar->maximumHeight(), 110);
+    auto *find = bar->findChild<QLineEdit *>(QStringLiteral("lineEditFind"));
+    QVERIFY(find);
+    QCOMPARE(find->text(), QStringLiteral("beta"));
+    bar->closeButton()->click();
+    QCOMPARE(bar->maximumHeight(), 0);
+    QCOMPARE(bar->minimumHeight(), 0);
 }
 
 QTEST_MAIN(TestWidgetFile)

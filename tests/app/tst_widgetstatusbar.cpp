@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 class TestWidgetStatusBar : public QObject
 {
     Q_OBJECT
@@ -54,6 +56,7 @@ void TestWidgetStatusBar::startState()
     QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("Document"));
     QVERIFY(!bar.structureButton()->isEnabled());
     QCOMPARE(bar.dictionaryButton()->label()->text(), ConfigManager::NoDictionaryEntry);
+    QCOMPARE(bar.dictionaryButton()->label()->textFormat(), Qt::PlainText);
     QVERIFY(!bar.dictionaryButton()->isEnabled());
     QVERIFY(bar.encodingLabel()->text().isEmpty());
     QVERIFY(bar.paneButtons().isEmpty());
@@ -105,6 +108,18 @@ void TestWidgetStatusBar::paneButtons()
     QVERIFY(!bar.paneButtons().at(0)->isChecked());
     QVERIFY(bar.paneButtons().at(1)->isChecked());
     QVERIFY(bar.dictionaryButton()->isEnabled());
+    // Right of the split button, in pane order, left of the position.
+    bar.resize(1200, 25);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QList<int> left{bar.splitEditorButton()->x()};
+    for (OutputPaneToggleButton *button : bar.paneButtons())
+        left << button->x();
+    left << bar.positionLabel()->x();
+    QList<int> sorted = left;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(left, sorted);
+    QCOMPARE(QSet<int>(left.begin(), left.end()).count(), 5);
 
     // A click on the console's button closes the errors pane and opens the console.
     bar.paneButtons().at(0)->click();

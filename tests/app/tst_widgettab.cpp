@@ -4,7 +4,9 @@
 #include <document/file.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 class TestWidgetTab : public QObject
@@ -23,9 +25,13 @@ private slots:
     void doubleClick();
     void modifiedDot();
     void menuArrowWidensTab();
+    void menuArrowOpensMenuBelowTab();
+    void staleBoundariesAfterRemoval();
 
 private:
     WidgetFile *document();
+    // A document with one "Ouvrir " action, whose tab carries the menu arrow.
+    WidgetFile *documentWithMenu();
     void paint();
     QList<WidgetFile *> _documents;
     WidgetTab *_tab = nullptr;
@@ -35,6 +41,13 @@ WidgetFile *TestWidgetTab::document()
 {
     auto *widget = new WidgetFile(nullptr);
     _documents.append(widget);
+    return widget;
+}
+
+WidgetFile *TestWidgetTab::documentWithMenu()
+{
+    WidgetFile *widget = document();
+    widget->addAction(new QAction("Ouvrir b.tex", widget));
     return widget;
 }
 
@@ -211,14 +224,69 @@ void TestWidgetTab::modifiedDot()
 void TestWidgetTab::menuArrowWidensTab()
 {
     WidgetFile *plain = document();
-    WidgetFile *withMenu = document();
-    withMenu->addAction(new QAction("Ouvrir b.tex", withMenu));
+    WidgetFile *withMenu = documentWithMenu();
     _tab->addTab(plain, "a-long-enough-name-for-a-wide-tab-that-is-not-widened.tex");
     _tab->addTab(withMenu, "a-long-enough-name-for-a-wide-tab-that-is-not-widened.tex");
     _tab->resize(4000, 30);
     paint();
     const QList<int> bounds = _tab->tabsPosition();
     QCOMPARE((bounds.at(2) - bounds.at(1)) - (bounds.at(1) - bounds.at(0)), 12);
+}
+
+void TestWidgetTab::menuArrowOpensMenuBelowTab()
+{
+    WidgetFile *plain = document();
+    WidgetFile *withMenu = documentWithMenu();
+    _tab->addTab(plain, "a.tex");
+    _tab->addTab(withMenu, "b.tex");
+    QSignalSpy changed(_tab, &WidgetTab::currentChanged);
+    QTRY_COMPARE(changed.count(), 1);
+    _tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_tab));
+    paint();
+    const int left = _tab->tabsPosition().at(1);
+    // The arrow of the first tab would be there, but that tab has no actions: it is selected.
+    QTest::mouseClick(_tab, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(_tab->tabsPosition().at(0) + 12, 17));
+    QCOMPARE(_tab->currentIndex(), 0);
+
+    QPoint shownAt;
+    QStringList entries;
+    QTimer::singleShot(0, this, [&] {
+        auto *menu = _tab->findChild<QMenu *>();
+        QVERIFY(menu);
+        shownAt = menu->pos();
+        for (QAction *action : menu->actions())
+            entries << action->text();
+        menu->close();
+    });
+    QTest::mouseClick(_tab, Qt::LeftButton, Qt::NoModifier, QPoint(left + 12, 17));
+    QCOMPARE(entries, QStringList({"Ouvrir b.tex"}));
+    QCOMPARE(shownAt, _tab->mapToGlobal(QPoint(left, 30)));
+    QCOMPARE(_tab->currentIndex(), 0);
+    QVERIFY(_tab->findChildren<QMenu *>().isEmpty());
+}
+
+void TestWidgetTab::staleBoundariesAfterRemoval()
+{
+    for (int i = 0; i < 3; ++i)
+        _tab->addTab(documentWithMenu(), "x.tex");
+    paint();
+    const QList<int> bounds = _tab->tabsPosition();
+    _tab->removeTab(2);
+    _tab->removeTab(1);
+    // The boundaries of the last paint still list three tabs: the old third one is no tab now.
+    QSignalSpy close(_tab, &WidgetTab::tabCloseRequested);
+    const QPoint closeMark(bounds.at(3) - 17, 17);
+    const QPoint arrow(bounds.at(2) + 12, 17);
+    QTest::mouseMove(_tab, closeMark);
+    QTest::mousePress(_tab, Qt::LeftButton, Qt::NoModifier, closeMark);
+    QTest::mouseRelease(_tab, Qt::LeftButton, Qt::NoModifier, closeMark);
+    QTest::mouseMove(_tab, arrow);
+    QTest::mouseClick(_tab, Qt::LeftButton, Qt::NoModifier, arrow);
+    QCOMPARE(close.count(), 0);
+    QCOMPARE(_tab->currentIndex(), 0);
+    QCOMPARE(_tab->cursor().shape(), Qt::ArrowCursor);
 }
 
 QTEST_MAIN(TestWidgetTab)

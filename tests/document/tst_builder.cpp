@@ -112,17 +112,20 @@ private slots:
     void outputCheck();
     void failedCommandStopsChain();
     void exitCodeIsIgnored();
+    void lineNumberMapResetAtEnd();
     void databaseFilePassesLaterCommands();
     void cancelWhileRunning();
     void bibtexCancelsWithoutText();
     void programThatCannotStart_data();
     void programThatCannotStart();
     void bibtexRun();
+    void bibtexWithoutCommand();
     void bibtexClearsRemainingChain();
-    void masterFileOfLinkedDocument();
+    void masterFile();
     void noFileName();
     void clean();
     void utf8OutputAcrossReads();
+    void characterCutAtProgramEnd();
     void inputIsClosed();
     void pathSetup();
 
@@ -334,6 +337,13 @@ void tst_Builder::failedCommandStopsChain()
     QCOMPARE(log.names(), ErrorSignals);
     QCOMPARE(_builder->getOutput(), QStringLiteral("latex -aux-directory=.vellumora \"thesis\"\n\n"
                                                    "! Undefined control sequence.\nl.1 \\foo\n"));
+
+    // The next run does not go on with what the failed chain left.
+    QVERIFY(QFile::remove(docPath("latex.out")));
+    QSignalSpy success(_builder, &Builder::success);
+    _builder->builTex(QStringLiteral("latex %1"));
+    QVERIFY(success.wait(20000));
+    QCOMPARE(calls().size(), 2);
 }
 
 void tst_Builder::exitCodeIsIgnored()
@@ -345,6 +355,17 @@ void tst_Builder::exitCodeIsIgnored()
     QVERIFY(success.wait(20000));
     QCOMPARE(calls().size(), 2);
     QCOMPARE(log.names(), SuccessSignals);
+}
+
+void tst_Builder::lineNumberMapResetAtEnd()
+{
+    // Without an editor the identity map of the document is empty.
+    _file->shiftLineNumbers(0, 2);
+    QVERIFY(!_file->getLineNumberMap().isEmpty());
+    QSignalSpy success(_builder, &Builder::success);
+    _builder->builTex(QStringLiteral("pdflatex %1"));
+    QVERIFY(success.wait(20000));
+    QCOMPARE(_file->getLineNumberMap(), (QMap<int, int>()));
 }
 
 void tst_Builder::databaseFilePassesLaterCommands()
@@ -438,6 +459,18 @@ void tst_Builder::bibtexRun()
     QCOMPARE(_builder->getOutput(), QStringLiteral("Database file #1: refs.bib\n"));
 }
 
+void tst_Builder::bibtexWithoutCommand()
+{
+    // Without a stored command there is nothing to start, and the failure is shown.
+    SignalLog log(_builder);
+    _builder->bibtex();
+    QTRY_COMPARE_WITH_TIMEOUT(_reports.size(), 1, 20000);
+    QCOMPARE(_reports.first(),
+             QStringLiteral("Erreur|Erreur 0 : La compilation n'a pas pu démarrer."));
+    QCOMPARE(log.names(), QStringList{"started"});
+    QVERIFY(calls().isEmpty());
+}
+
 void tst_Builder::bibtexClearsRemainingChain()
 {
     QSettings().setValue(QStringLiteral("builder/bibtex"), QStringLiteral("bibtex \"%1\""));
@@ -455,12 +488,22 @@ void tst_Builder::bibtexClearsRemainingChain()
     QVERIFY(!_builder->getOutput().contains(QLatin1String(Separator)));
 }
 
-void tst_Builder::masterFileOfLinkedDocument()
+void tst_Builder::masterFile()
 {
-    // A linked document compiles its master, in the master's folder.
+    // A document with a master file compiles the master, in the master's folder.
     QVERIFY(QDir(_docs->path()).mkdir("master"));
     const QString masterPath = docPath("master/book.tex");
     QVERIFY(writeFile(masterPath, ""));
+    _file->setRootFilename(masterPath);
+    QSignalSpy rootSuccess(_builder, &Builder::success);
+    _builder->builTex(QStringLiteral("pdflatex %1"));
+    QVERIFY(rootSuccess.wait(20000));
+    QCOMPARE(readFile(docPath("master/calls.txt")),
+             QStringLiteral("pdflatex|-aux-directory=.vellumora|book\n"));
+    QVERIFY(QFile::remove(docPath("master/calls.txt")));
+    _file->setRootFilename(QString());
+
+    // So does a document linked to an open master.
     File master(nullptr, nullptr, masterPath);
     master.setRootFilename(masterPath);
     _builder->setFile(&master);
@@ -514,6 +557,20 @@ void tst_Builder::utf8OutputAcrossReads()
     _builder->builTex(QStringLiteral("sh split.sh"));
     QVERIFY(success.wait(20000));
     QCOMPARE(_builder->getOutput(), QString::fromUtf8("sh split.sh\n\ncafé naïve\n"));
+}
+
+void tst_Builder::characterCutAtProgramEnd()
+{
+    // The first byte of "é" ends one program and the second starts the next: neither merges.
+    QVERIFY(writeFile(docPath("first.sh"), "printf 'ok\\303'\n"));
+    QVERIFY(writeFile(docPath("second.sh"), "printf '\\251\\n'\n"));
+    QSettings().setValue(QStringLiteral("builder/hideAuxFiles"), false);
+    QSignalSpy success(_builder, &Builder::success);
+    _builder->builTex(QStringLiteral("sh first.sh;sh second.sh"));
+    QVERIFY(success.wait(20000));
+    const QString replacement(QChar::ReplacementCharacter);
+    QCOMPARE(_builder->getOutput(), "sh first.sh\n\nok" + replacement + Separator +
+                                        "sh second.sh\n\n" + replacement + "\n");
 }
 
 void tst_Builder::inputIsClosed()

@@ -257,7 +257,7 @@ void tst_LatexOutputFilter::smallLogs_data()
         << QStringLiteral(":<+ ./chapter.tex\n(./chapter.tex)\n)\n") + undefined
         << QList<LogItem>{undefinedIn(chapter)};
     QTest::newRow("marker name continues over lines")
-        << QStringLiteral(":<+ ./sub dir/\npart.tex\n\\openout1 = `main.aux'.\n") + undefined
+        << QStringLiteral(":<+ ./sub dir/\n  part.tex \n\\openout1 = `main.aux'.\n") + undefined
         << QList<LogItem>{undefinedIn(part)};
     QTest::newRow("marker closed before it opens removes nothing")
         << QStringLiteral("(./chapter.tex\n:<+ ./other.tex\n:<-\n") + undefined

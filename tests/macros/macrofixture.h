@@ -1,5 +1,8 @@
 #pragma once
 
+#include <macros/macro.h>
+#include <macros/macroxmlhandler.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QString>
@@ -25,3 +28,23 @@ inline QString fieldMarker(const QString &name)
 {
     return "\\verb#{{" + name + "}}#";
 }
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+
+// Reads one macro file the way the macro store does; false when it is not well-formed.
+inline bool parseMacro(QXmlInputSource *source, const QString &name, Macro *macro)
+{
+    MacroXmlHandler handler;
+    QXmlSimpleReader reader;
+    reader.setContentHandler(&handler);
+    reader.setErrorHandler(&handler);
+    reader.setLexicalHandler(&handler);
+    handler.reset();
+    if (!reader.parse(source))
+        return false;
+    *macro = handler.macro(name);
+    return true;
+}
+
+QT_WARNING_POP

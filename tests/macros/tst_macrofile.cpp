@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include "macrofixture.h"
+
 QT_WARNING_DISABLE_DEPRECATED
 
 namespace QTest {
@@ -20,21 +22,11 @@ template <> char *toString(const Macro &macro)
 
 namespace {
 
-// Parses one file text the way the macro store does; false when the text is not well-formed.
 bool readMacro(const QString &xml, Macro *macro, const QString &name = QStringLiteral("m"))
 {
-    MacroXmlHandler handler;
-    QXmlSimpleReader reader;
-    reader.setContentHandler(&handler);
-    reader.setErrorHandler(&handler);
-    reader.setLexicalHandler(&handler);
-    handler.reset();
     QXmlInputSource source;
     source.setData(xml);
-    if (!reader.parse(&source))
-        return false;
-    *macro = handler.macro(name);
-    return true;
+    return parseMacro(&source, name, macro);
 }
 
 Macro makeMacro(const QString &description, const QString &keys, const QString &leftWord,

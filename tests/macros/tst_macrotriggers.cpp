@@ -4,6 +4,7 @@
 #include <config/configmanager.h>
 #include <editor/widgettextedit.h>
 #include <macros/macroengine.h>
+#include <macros/scriptengine.h>
 
 #include <QAction>
 #include <QMenu>
@@ -40,6 +41,7 @@ private slots:
     void shortcutWithoutDocument();
     void ambiguousCtrlE();
     void simpleDocumentInNewDocument();
+    void documentArgumentsNotConverted();
 
 private:
     WidgetTextEdit *newDocument(const QString &text);
@@ -149,6 +151,24 @@ void TestMacroTriggers::simpleDocumentInNewDocument()
     QTRY_COMPARE(created->textCursor().selectedText(), fieldMarker("Type"));
     QCOMPARE(created->textCursor().selectionStart(),
              created->toPlainText().indexOf(fieldMarker("Type")));
+}
+
+// Objects that scripts receive are wrapped, but wrappers handed back to slots are not converted.
+void TestMacroTriggers::documentArgumentsNotConverted()
+{
+    WidgetTextEdit *editor = newDocument("text");
+    QTest::ignoreMessage(QtDebugMsg, "true");
+    QTest::ignoreMessage(QtDebugMsg, "true");
+    editor->scriptEngine()->runMacro("<?debug(window.newFile != undefined);?>", editor, {});
+    // The editor joined its document after it was made; scripts still see the document's window.
+    QCOMPARE(editor->scriptEngine()->globalObject().property("window").toQObject(),
+             static_cast<QObject *>(_window.get()));
+    editor->scriptEngine()->runMacro(
+        "<?var f = window.newFile(); debug(f.widgetTextEdit() != null);"
+        "window.onCurrentFileChanged(f);?>",
+        editor, {});
+    QCOMPARE(FileManager::Instance.widgetFiles().size(), 2);
+    QCOMPARE(FileManager::Instance.currentWidgetFile(), static_cast<WidgetFile *>(nullptr));
 }
 
 QTEST_MAIN(TestMacroTriggers)

@@ -1,7 +1,6 @@
 #include <app/widgetfile.h>
 #include <editor/widgettextedit.h>
 #include <macros/macro.h>
-#include <macros/macroxmlhandler.h>
 #include <macros/scriptcursor.h>
 #include <macros/scriptengine.h>
 
@@ -21,14 +20,9 @@ Macro shippedMacro(const QString &name)
     QFile file(":/data/macros/" + name + ".vellumora-macro");
     if (!file.open(QIODevice::ReadOnly))
         return Macro();
-    MacroXmlHandler handler;
-    QXmlSimpleReader reader;
-    reader.setContentHandler(&handler);
-    reader.setErrorHandler(&handler);
-    reader.setLexicalHandler(&handler);
-    handler.reset();
     QXmlInputSource source(&file);
-    return reader.parse(&source) ? handler.macro(name) : Macro();
+    Macro macro;
+    return parseMacro(&source, name, &macro) ? macro : Macro();
 }
 
 Macro makeMacro(const QString &leftWord, const QString &content)
@@ -141,6 +135,8 @@ void TestScriptEngine::generatedScript_data()
                                       << "\nwrite('a');\nb\nwrite('c');\n";
     QTest::newRow("escapes") << "a\\b'c\nd"
                              << "\nwrite('a\\\\b\\'c\\nd');\n";
+    QTest::newRow("other line terminators")
+        << QString::fromUtf8("a\r\nb\u2028c") << "\nwrite('a\\r\\nb\\u2028c');\n";
     QTest::newRow("double quote unchanged") << "say \"hi\""
                                             << "\nwrite('say \"hi\"');\n";
     QTest::newRow("closing mark in text") << "a?>b"
@@ -174,6 +170,9 @@ void TestScriptEngine::expansion_data()
     QTest::newRow("text exactly") << "a\\b 'q' \"d\"\n\tx" << QStringList()
                                   << "Xa\\b 'q' \"d\"\n\txY"
                                   << "";
+    QTest::newRow("CR LF line ends")
+        << "a\r\n${f}\r\nb" << QStringList() << "Xa\n" + fieldMarker("f") + "\nbY"
+        << "";
     QTest::newRow("empty content") << "" << QStringList() << "XY"
                                    << "";
     QTest::newRow("closing mark in text") << "a ?> b" << QStringList() << "Xa ?> bY"
@@ -283,8 +282,8 @@ void TestScriptEngine::reservedNamesStayGlobals()
 
 void TestScriptEngine::unicodePlaceholderNames()
 {
-    QVERIFY(_editor->applyMacro(makeMacro(".*", "${Équation}<?write('[' + Équation + ']');?>"),
-                                true));
+    QVERIFY(
+        _editor->applyMacro(makeMacro(".*", "${Équation}<?write('[' + Équation + ']');?>"), true));
     QCOMPARE(_editor->toPlainText(), fieldMarker("Équation") + "[]");
     typeText(*_editor, "é");
     QCOMPARE(_editor->toPlainText(), QString("é[é]"));
@@ -356,6 +355,16 @@ void TestScriptEngine::scriptCursorSlots()
         QCOMPARE(cursor->textCursor()->position(), reference.position());
         QVERIFY(!cursor->textCursor()->hasSelection());
     }
+
+    // A move that cannot be made in the first block still drops the selection.
+    for (const char *slot : {"movePreviousBlock", "moveUp"}) {
+        QTextCursor selection(_editor->document());
+        selection.setPosition(1);
+        selection.setPosition(4, QTextCursor::KeepAnchor);
+        cursor->setTextCursor(selection);
+        QVERIFY(QMetaObject::invokeMethod(cursor, slot));
+        QVERIFY2(!cursor->textCursor()->hasSelection(), slot);
+    }
 }
 
 void TestScriptEngine::scriptCursor()
@@ -424,7 +433,8 @@ void TestScriptEngine::scriptGlobals()
         1);
     QCOMPARE(engine->evaluate("typeof editor.correctWord").toString(), QString("undefined"));
     QCOMPARE(engine->evaluate("cursor.toString()").toString(), QString("Cursor"));
-    QVERIFY(engine->evaluate("window").isNull() || engine->evaluate("window").isQObject());
+    // An editor outside any document has no window.
+    QVERIFY(engine->evaluate("window").isNull());
     _editor->setPlainText("text");
     QCOMPARE(engine->evaluate("editor.plainText").toString(), QString("text"));
 }

@@ -1,9 +1,15 @@
-// Editor input: keys, mouse, wheel, drops, text insertion, completion trigger and macros.
+// Editor input: keys, mouse, wheel, drops, text insertion, completion trigger
+// and macros.
 #include "widgettextedit.h"
 
+#include "abstracttextaction.h"
+#include "blockdata.h"
 #include "completionengine.h"
-#include "widgettooltip.h"
+#include "syntaxhighlighter.h"
+#include "widgetlinenumber.h"
 
+#include <app/filemanager.h>
+#include <config/configmanager.h>
 #include <document/file.h>
 #include <macros/macro.h>
 #include <macros/macroengine.h>
@@ -11,10 +17,32 @@
 #include <macros/scriptengine.h>
 
 #include <QDir>
-#include <QImageReader>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QRegExp>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
+
+namespace {
+
+// The characters that typing writes at every extra cursor.
+bool isInTypingSet(const QString &text)
+{
+    static const QRegExp outside(
+        QStringLiteral("[^a-zA-Z0-9èéàëêïîùüû&()'$§,;.+=\\-_*/\\\\!?%#@°\" ]"), Qt::CaseSensitive);
+    return QRegExp(outside).indexIn(text) == -1;
+}
+
+QString textLeftOfCursor(const QTextCursor &cursor)
+{
+    return cursor.block().text().left(cursor.positionInBlock());
+}
+
+} // namespace
 
 void WidgetTextEdit::matchCommand()
 {
@@ -53,10 +81,9 @@ void WidgetTextEdit::insertPlainText(QString text)
 void WidgetTextEdit::insertFile(QString filename)
 {
     QString options = QStringLiteral("width=10cm");
-    QImageReader reader(filename);
-    const QSize size = reader.size();
-    if (reader.canRead() && size.isValid())
-        options += QStringLiteral(", bb=0 0 %1 %2").arg(size.width()).arg(size.height());
+    const QImage image(filename);
+    if (!image.isNull())
+        options += QStringLiteral(", bb=0 0 %1 %2").arg(image.width()).arg(image.height());
 
     QString path = filename;
     const QString documentName = _currentFile->getFilename();
@@ -72,30 +99,346 @@ void WidgetTextEdit::insertFile(QString filename)
     setTextCursor(cursor);
 }
 
-// Input handling beyond the plain-text editor's own comes with the editor input rules.
+void WidgetTextEdit::endLiveMode()
+{
+    _scriptEngine->clearFields();
+    _scriptIsRunning = false;
+}
+
 void WidgetTextEdit::mousePressEvent(QMouseEvent *event)
 {
+    if (!hasArguments())
+        endLiveMode();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::AltModifier) {
+        // The old caret stays as an extra cursor.
+        _textCursors.append(textCursor());
+        QPlainTextEdit::mousePressEvent(event);
+        return;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        const int position = positionAt(event->pos());
+        if (_widgetFile && position != -1) {
+            QTextCursor cursor(document());
+            cursor.setPosition(position);
+            if (AbstractTextAction::trigger(cursor, _widgetFile, modifiers))
+                return;
+        }
+        QPlainTextEdit::mousePressEvent(event);
+        return;
+    }
+    clearTextCursors();
     QPlainTextEdit::mousePressEvent(event);
 }
 
 void WidgetTextEdit::mouseMoveEvent(QMouseEvent *event)
 {
+    if ((event->modifiers() & Qt::ControlModifier) && _widgetFile) {
+        const int position = positionAt(event->pos());
+        if (position != -1) {
+            QTextCursor cursor(document());
+            cursor.setPosition(position);
+            const QTextCursor link = AbstractTextAction::findLink(cursor, _widgetFile);
+            if (!link.isNull()) {
+                QTextEdit::ExtraSelection underline;
+                underline.cursor = link;
+                underline.format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+                underline.format.setUnderlineColor(
+                    ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal"))
+                        .foreground()
+                        .color());
+                addExtraSelections({underline}, 8);
+                viewport()->setCursor(Qt::PointingHandCursor);
+                return;
+            }
+        }
+    }
+    if (!getExtraSelections(8).isEmpty())
+        removeExtraSelections(8);
+    setIBeamCursor();
     QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void WidgetTextEdit::wheelEvent(QWheelEvent *event)
 {
-    QPlainTextEdit::wheelEvent(event);
-}
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QPlainTextEdit::wheelEvent(event);
+        return;
+    }
+    ConfigManager::Instance.changePointSize(event->angleDelta().y() > 0 ? 1 : -1);
+    // Neither the cursor nor the view moves.
+    const int scroll = verticalScrollBar()->value();
 
-void WidgetTextEdit::keyPressEvent(QKeyEvent *event)
-{
-    QPlainTextEdit::keyPressEvent(event);
+    // Re-applying the format is no edit of the text: the modified flag stays as it was.
+    const bool modified = document()->isModified();
+    const QTextCharFormat normal =
+        ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal"));
+    QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    cursor.select(QTextCursor::Document);
+    cursor.setBlockCharFormat(normal);
+    cursor.setPosition(position);
+    cursor.setCharFormat(normal);
+    setTextCursor(cursor);
+    setCurrentCharFormat(normal);
+    document()->setModified(modified);
+    if (_syntaxHighlighter)
+        _syntaxHighlighter->rehighlight();
+    if (_widgetLineNumber)
+        _widgetLineNumber->updateWidth(blockCount());
+    verticalScrollBar()->setValue(scroll);
 }
 
 void WidgetTextEdit::insertFromMimeData(const QMimeData *source)
 {
+    if (source->hasUrls() && FileManager::Instance.handleMimeData(source))
+        return;
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+void WidgetTextEdit::acceptCompletion()
+{
+    clearTextCursors();
+    const QString word = _completionEngine->acceptedWord();
+    static const QRegExp command(QStringLiteral("\\\\[a-zA-Z\\{\\-_]+$"), Qt::CaseSensitive);
+    QRegExp pattern(command);
+    QTextCursor cursor = textCursor();
+    if (pattern.indexIn(textLeftOfCursor(cursor)) == -1)
+        return;
+    // The typed command and its replacement form one undo step.
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, pattern.matchedLength());
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    insertPlainText(word);
+    cursor.endEditBlock();
+    setFocus();
+    const int end = textCursor().position();
+    cursor = textCursor();
+    cursor.setPosition(end - word.length());
+    setTextCursor(cursor);
+    if (!selectNextArgument()) {
+        cursor.setPosition(end);
+        setTextCursor(cursor);
+    }
+}
+
+void WidgetTextEdit::tabRule()
+{
+    clearTextCursors();
+    static const QRegExp blank(QStringLiteral("^[ \\t]*$"), Qt::CaseSensitive);
+    QTextCursor cursor = textCursor();
+    if (QRegExp(blank).indexIn(textLeftOfCursor(cursor)) == -1) {
+        if (selectNextArgument() || applyMacroTrigger())
+            return;
+        const QChar next = charAtCursor(cursor);
+        if (!cursor.atBlockEnd() && (next == QLatin1Char(']') || next == QLatin1Char('}'))) {
+            cursor.movePosition(QTextCursor::Right);
+            setTextCursor(cursor);
+            return;
+        }
+    }
+    if (cursor.hasSelection()) {
+        indentSelection();
+        return;
+    }
+    cursor.insertText(ConfigManager::Instance.indentationString());
+    setTextCursor(cursor);
+}
+
+void WidgetTextEdit::dollarRule()
+{
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const BlockData *data = blockData(cursor.block());
+    const int column = start - cursor.block().position();
+    const auto insertOne = [this, &cursor] {
+        cursor.insertText(QStringLiteral("$"));
+        setTextCursor(cursor);
+    };
+    if (!data) {
+        insertOne();
+        return;
+    }
+    if (start != end) {
+        // The selection is wrapped; the cursor ends after the second "$".
+        cursor.beginEditBlock();
+        cursor.setPosition(start);
+        cursor.insertText(QStringLiteral("$"));
+        cursor.setPosition(end + 1);
+        cursor.insertText(QStringLiteral("$"));
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        clearTextCursors();
+        return;
+    }
+    if (!ConfigManager::Instance.isDollarAuto()) {
+        insertOne();
+        return;
+    }
+    if (charAtCursor(cursor) == QLatin1Char('$') && data->isInsideDollar(column - 1)) {
+        cursor.movePosition(QTextCursor::Right);
+        setTextCursor(cursor);
+        return;
+    }
+    const bool insideMath =
+        data->isInsideDollar(column) ||
+        (!data->characters.isEmpty() && data->characters.last().state == BlockData::Math);
+    if (insideMath) {
+        insertOne();
+        return;
+    }
+    cursor.beginEditBlock();
+    cursor.insertText(QStringLiteral("$$"));
+    cursor.movePosition(QTextCursor::Left);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    clearTextCursors();
+}
+
+void WidgetTextEdit::braceRule()
+{
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    cursor.beginEditBlock();
+    cursor.setPosition(start);
+    cursor.insertText(QStringLiteral("{"));
+    cursor.setPosition(end + 1);
+    cursor.insertText(QStringLiteral("}"));
+    if (start == end)
+        cursor.movePosition(QTextCursor::Left);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    clearTextCursors();
+}
+
+void WidgetTextEdit::editAtAllCursors(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const auto edit = [&text, event](QTextCursor &cursor) {
+        if (!text.isEmpty() && event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete)
+            cursor.insertText(text);
+        else if (event->key() == Qt::Key_Backspace)
+            cursor.deletePreviousChar();
+        else
+            cursor.deleteChar();
+    };
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    edit(cursor);
+    cursor.endEditBlock();
+    // All the edits form one undo step. The list may change under the edits (the
+    // cursor handler can mirror a placeholder), so it is walked by index.
+    for (int i = 0; i < _textCursors.size(); ++i) {
+        QTextCursor &extra = _textCursors[i];
+        extra.joinPreviousEditBlock();
+        edit(extra);
+        extra.endEditBlock();
+    }
+    setTextCursor(cursor);
+    onCursorPositionChange();
+    if (_scriptIsRunning)
+        _scriptEngine->reevaluate();
+}
+
+void WidgetTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const QString text = event->text();
+
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+        event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
+        clearTextCursors();
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Space && (modifiers & (Qt::ControlModifier | Qt::MetaModifier))) {
+        clearTextCursors();
+        displayWidgetInsertCommand();
+        return;
+    }
+    const bool popupVisible = _completionEngine->isVisible();
+    if (popupVisible && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+        clearTextCursors();
+        _completionEngine->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A key passed on by the focused child that did not handle it: from the popup
+    // (Return and Enter) it accepts the completion; from any other child it is
+    // not the editor's.
+    QWidget *focused = focusWidget();
+    const bool fromChild = focused && focused != this && focused->isVisible();
+    if ((fromChild && focused == _completionEngine) || (popupVisible && key == Qt::Key_Tab)) {
+        acceptCompletion();
+        return;
+    }
+    if (fromChild) {
+        event->ignore();
+        return;
+    }
+    if (key == Qt::Key_Tab) {
+        tabRule();
+        return;
+    }
+    if (key == Qt::Key_Backtab && textCursor().hasSelection()) {
+        unindentSelection();
+        return;
+    }
+    if (text == QLatin1String("$")) {
+        dollarRule();
+        return;
+    }
+    if (text == QLatin1String("{")) {
+        const QTextCursor cursor = textCursor();
+        const QChar next = charAtCursor(cursor);
+        if (cursor.hasSelection() || cursor.atBlockEnd() || next == QLatin1Char(' ') ||
+            next == QLatin1Char('\t')) {
+            braceRule();
+            return;
+        }
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        clearTextCursors();
+        QPlainTextEdit::keyPressEvent(event);
+        indentNewLine();
+        return;
+    }
+    // A bare modifier key, as when Shift starts a capital, keeps live mode.
+    const bool modifierKey = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+                             key == Qt::Key_AltGr || key == Qt::Key_ApplicationLeft ||
+                             key == Qt::Key_ApplicationRight;
+    if (_scriptIsRunning && key != Qt::Key_Backspace && !modifierKey &&
+        (text.isEmpty() || !isInTypingSet(text)))
+        endLiveMode();
+    if (!_textCursors.isEmpty() && !text.isEmpty() && isInTypingSet(text)) {
+        editAtAllCursors(event);
+        return;
+    }
+    if (!_textCursors.isEmpty() && modifiers == Qt::NoModifier &&
+        (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
+        editAtAllCursors(event);
+        return;
+    }
+    if (!modifierKey) {
+        clearTextCursors();
+        _scriptIsRunning = false;
+    }
+    if (key == Qt::Key_Backspace && !textCursor().hasSelection() &&
+        ConfigManager::Instance.isUsingSpaceIndentation()) {
+        static const QRegExp spaces(QStringLiteral("^[ ]+$"), Qt::CaseSensitive);
+        if (QRegExp(spaces).indexIn(textLeftOfCursor(textCursor())) != -1) {
+            unindentSpaces();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+    if (modifiers == Qt::NoModifier && !text.isEmpty())
+        matchCommand();
+    if (key == Qt::Key_Right)
+        onCursorPositionChange();
 }
 
 bool WidgetTextEdit::applyMacro(const Macro &macro, bool force)
@@ -110,7 +453,8 @@ bool WidgetTextEdit::applyMacro(const Macro &macro, bool force)
         return false;
 
     cursor.beginEditBlock();
-    // With a capturing group the expansion replaces the word; without one it goes after it.
+    // With a capturing group the expansion replaces the word; without one it goes
+    // after it.
     if (matched && !cursor.hasSelection() && pattern.captureCount() > 0) {
         cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, subject.length());
         setTextCursor(cursor);

@@ -259,9 +259,8 @@ void TestEditingCommands::backspaceStepJoinsPreviousUndoStep()
     WidgetTextEdit *editor = _fixture->editor.get();
     _fixture->setText("      x@");
     editor->document()->clearUndoRedoStacks();
-    // A new line takes over the six spaces; the step back joins that edit.
+    // Return takes over the six spaces; the step back joins that edit.
     QTest::keyClick(editor, Qt::Key_Return);
-    editor->indentNewLine();
     editor->unindentSpaces();
     QCOMPARE(_fixture->textWithMarks(), QString("      x\n    @"));
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
@@ -288,8 +287,8 @@ void TestEditingCommands::newLineIndentation()
     _fixture->setText(text);
     const QString before = editor->toPlainText();
     editor->document()->clearUndoRedoStacks();
+    // Return copies the indentation of the line it splits.
     QTest::keyClick(editor, Qt::Key_Return);
-    editor->indentNewLine();
     QCOMPARE(_fixture->textWithMarks(), expected);
     // The copied indentation belongs to the undo step of the new line.
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);

@@ -11,9 +11,20 @@
 #include <platform/programfolder.h>
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QPoint>
 
 #include <memory>
+
+namespace {
+// A relative file name names a file of this process's working folder; the instance that opens
+// it, maybe another process started elsewhere, gets the full path.
+QString absoluteIfFile(const QString &argument)
+{
+    const QFileInfo info(argument);
+    return info.isRelative() && info.isFile() ? info.absoluteFilePath() : argument;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -21,9 +32,11 @@ int main(int argc, char *argv[])
     Platform::setProgramLibraryPaths(Platform::programFolder(argv[0]));
 
     Application app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments = QCoreApplication::arguments();
     if (app.isRunning() && !arguments.contains(QStringLiteral("-n")) &&
         !arguments.contains(QStringLiteral("--new-window"))) {
+        for (int i = 1; i < arguments.count(); ++i)
+            arguments[i] = absoluteIfFile(arguments.at(i));
         app.sendMessage(arguments.join(QStringLiteral("#!#")), 5000);
         return 0;
     }
@@ -50,7 +63,7 @@ int main(int argc, char *argv[])
                      &MainWindow::onOtherInstanceMessage);
     // The application object has taken its own options out of argv.
     if (argc > 1)
-        window->open(QString::fromLocal8Bit(argv[1]), 0, QPoint(0, 0), 1.0);
+        window->open(absoluteIfFile(QString::fromLocal8Bit(argv[1])), 0, QPoint(0, 0), 1.0);
 
     PdfSynchronizer::Instance.start(QThread::InheritPriority);
     const int exitCode = app.exec();

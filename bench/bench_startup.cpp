@@ -1,7 +1,7 @@
 // Starts the real program with a generated document on its command line, in a fresh temporary
 // profile, and measures it until it is idle: CPU time, wall time and peak memory.
 //
-// Usage: bench_startup [--program PATH] [--runs N] [document.tex ...]
+// Usage: bench_startup [--program PATH] [--runs N] [--env NAME=VALUE ...] [document.tex ...]
 // Without documents it measures a start without any document, then the generated 2,600-line and
 // 26,000-line documents. It needs an X display (run it under xvfb-run).
 //
@@ -45,7 +45,7 @@ struct Figures
     double residentMiB = -1;
 };
 
-// User and system time of the process and of its waited-for children, in ms; -1 once gone.
+// User and system time of the process and of its waited-for children, in ms; -1 once it ended.
 double cpuMilliseconds(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -54,7 +54,8 @@ double cpuMilliseconds(qint64 pid)
     const QByteArray line = stat.readAll();
     // The command name in parentheses may hold blanks: fields are counted after its end.
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 15)
+    // A program that crashed or ended stays a zombie until it is reaped: no figures from it.
+    if (fields.size() < 15 || fields.at(0) == "Z" || fields.at(0) == "X")
         return -1;
     double ticks = 0;
     for (int field = 11; field <= 14; ++field) // utime, stime, cutime, cstime
@@ -82,7 +83,7 @@ bool writeText(const QString &path, const QByteArray &bytes)
 }
 
 // One start in a profile of its own: the settings file only says not to restore a session.
-Figures measure(const QString &program, const QString &document)
+Figures measure(const QString &program, const QString &document, const QStringList &extra)
 {
     QTemporaryDir profile;
     const QString home = profile.path();
@@ -92,6 +93,9 @@ Figures measure(const QString &program, const QString &document)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const QString &variable : extra)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0),
+                           variable.section(QLatin1Char('='), 1));
     writeText(home + QStringLiteral("/config/Vellumora/Vellumora.ini"),
               "[General]\nopenLastSessionAtStartup=false\n");
 
@@ -162,11 +166,14 @@ int main(int argc, char **argv)
     QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Vellumora");
     int runs = 3;
     QStringList documents;
+    QStringList extra;
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments.at(i) == QLatin1String("--program") && i + 1 < arguments.size())
             program = arguments.at(++i);
         else if (arguments.at(i) == QLatin1String("--runs") && i + 1 < arguments.size())
             runs = qMax(1, arguments.at(++i).toInt());
+        else if (arguments.at(i) == QLatin1String("--env") && i + 1 < arguments.size())
+            extra << arguments.at(++i);
         else
             documents << QFileInfo(arguments.at(i)).absoluteFilePath();
     }
@@ -190,7 +197,7 @@ int main(int argc, char **argv)
     for (const QString &document : qAsConst(documents)) {
         std::vector<double> cpu, wall, peak, resident;
         for (int run = 0; run < runs; ++run) {
-            const Figures figures = measure(program, document);
+            const Figures figures = measure(program, document, extra);
             if (figures.cpuMs < 0) {
                 allIdle = false;
                 continue;
@@ -205,8 +212,9 @@ int main(int argc, char **argv)
             QFile file(document);
             file.open(QIODevice::ReadOnly);
             const QByteArray bytes = file.readAll();
-            label = QStringLiteral("%1 lines, %2 MB").arg(bytes.count('\n')).arg(
-                bytes.size() / 1e6, 0, 'f', 2);
+            label = QStringLiteral("%1 lines, %2 MB")
+                        .arg(bytes.count('\n'))
+                        .arg(bytes.size() / 1e6, 0, 'f', 2);
         }
         std::printf("start until idle, %-22s CPU %6.0f ms   wall %6.0f ms   peak memory %6.1f "
                     "MiB (resident %.1f MiB)   median of %d\n",

@@ -232,8 +232,8 @@ void CompletionEngine::addBibliographyWords()
         return;
     QFile bibtex(bibtexFiles.first());
     if (!bibtex.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug().noquote() << "failed to open bibtex file : " << bibtex.fileName()
-                           << bibtex.errorString();
+        qDebug().noquote().nospace()
+            << "failed to open bibtex file : " << bibtex.fileName() << " " << bibtex.errorString();
         return;
     }
     QByteArray data = bibtex.readAll();
@@ -287,6 +287,11 @@ QList<CompletionEngine::BibliographyRecord> CompletionEngine::parseBibliography(
                 key = buffer.trimmed();
                 buffer.clear();
                 state = FieldName;
+            } else if (c == QLatin1Char('}')) {
+                // No key can hold a brace: an entry without fields (@string{...}, @misc{key})
+                // ends here instead of taking the next entry's head for its key.
+                buffer.clear();
+                state = Outside;
             } else {
                 buffer += c;
             }
@@ -358,7 +363,7 @@ QWidget *CompletionEngine::tooltipParent()
 {
     // An ancestor wider than the editor, so that the tooltip may stand beside the popup.
     QWidget *widget = this;
-    for (int i = 0; i < 6 && widget->parentWidget(); ++i)
+    for (int i = 0; i < 6 && widget->parentWidget() && !widget->isWindow(); ++i)
         widget = widget->parentWidget();
     return widget;
 }

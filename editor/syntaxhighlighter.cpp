@@ -85,7 +85,8 @@ int findBracket(const QString &text, int from, QLatin1String word, const char si
         const QChar ch = text.at(i);
         if (ch == QLatin1Char('\\') && text.midRef(i + 1, word.size()) == word) {
             const int j = i + 1 + word.size();
-            if (j + 1 < size && text.at(j) == QLatin1Char('\\') && !isBackslashOrLetter(text.at(j + 1))) {
+            if (j + 1 < size && text.at(j) == QLatin1Char('\\') &&
+                !isBackslashOrLetter(text.at(j + 1))) {
                 *length = j + 2 - i;
                 return i;
             }
@@ -203,8 +204,7 @@ void SyntaxHighlighter::recordSummary(const BlockData *data)
                               _blockSummaries.begin() + number + 1 - difference);
     const BlockData::BraceBalance &balance = data->braceBalance();
     _blockSummaries[size_t(number)] = {data, data->serial, !data->structureMarks.isEmpty(),
-                                       balance.unmatchedCloses,
-                                       int(balance.unmatchedOpens.size())};
+                                       balance.unmatchedCloses, int(balance.unmatchedOpens.size())};
 }
 
 bool SyntaxHighlighter::isBibtex() const
@@ -564,10 +564,12 @@ void SyntaxHighlighter::recordStructure(const QString &text, BlockData *data) co
             static const int kindTypes[] = {BracketMark::OpenBrace, BracketMark::OpenBracket,
                                             BracketMark::OpenParenthesis};
             int type = otherwise;
-            if (length == 1)
-                type += kindTypes[text.at(p) == QLatin1Char(kinds[0]) ? 0
-                                  : text.at(p) == QLatin1Char(kinds[1]) ? 1
-                                                                       : 2];
+            if (length == 1) {
+                const QChar bracket = text.at(p);
+                type += kindTypes[bracket == QLatin1Char(kinds[0])   ? 0
+                                  : bracket == QLatin1Char(kinds[1]) ? 1
+                                                                     : 2];
+            }
             data->insertBracketMark(new BracketMark{type, p, length});
         }
     };

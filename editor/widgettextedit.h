@@ -198,6 +198,8 @@ private:
         QPointer<QTextDocument> document;
         quint64 createdCount = 0;
         int characterCount = -1;
+        int blockCount = -1;
+        int revision = -1;
         std::pair<QTextBlock, int> open;
         std::pair<QTextBlock, int> stray;
     };

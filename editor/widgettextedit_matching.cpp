@@ -265,11 +265,15 @@ void WidgetTextEdit::findUnmatchedBraces()
     // Records and text are the same as at the last search: a cursor move needs no new one.
     BraceSearch &search = _braceSearch;
     if (search.document == document() && search.createdCount == BlockData::createdCount() &&
-        search.characterCount == document()->characterCount())
+        search.characterCount == document()->characterCount() &&
+        search.blockCount == document()->blockCount() &&
+        search.revision == document()->revision())
         return;
     search.document = document();
     search.createdCount = BlockData::createdCount();
     search.characterCount = document()->characterCount();
+    search.blockCount = document()->blockCount();
+    search.revision = document()->revision();
 
     const QTextBlock last = document()->lastBlock();
     // Braces as (block, column); the document position is only taken for the two found ones.

@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>CompletionEngine</name>
+    <message>
+        <source>In &lt;strong&gt;math&lt;/strong&gt; environment</source>
+        <translation>In &lt;strong&gt;math&lt;/strong&gt; environment</translation>
+    </message>
+</context>
+<context>
     <name>DialogTexDownloadAssistant</name>
     <message>
         <source>Assistant de Téléchargement LaTeX</source>
@@ -118,6 +125,318 @@
         <source>Le compilateur %1 n&apos;est pas définie, veuillez le créer dans les options.</source>
         <translation>The compiler %1 is not defined, please create it in the options.</translation>
     </message>
+    <message>
+        <source>Vellumora</source>
+        <translation>Vellumora</translation>
+    </message>
+    <message>
+        <source>Fichier</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Ouvrir Récent</source>
+        <translation>Open recent</translation>
+    </message>
+    <message>
+        <source>Réouvrir avec l&apos;encodage</source>
+        <translation>Reopen with encoding</translation>
+    </message>
+    <message>
+        <source>Enregistrer avec l&apos;encodage</source>
+        <translation>Save with encoding</translation>
+    </message>
+    <message>
+        <source>Directives Tex</source>
+        <translation>TeX directives</translation>
+    </message>
+    <message>
+        <source>Edition</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Compiler</source>
+        <translation>Compile</translation>
+    </message>
+    <message>
+        <source>Autre compilation</source>
+        <translation>Other compilation</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Thème</source>
+        <translation>Theme</translation>
+    </message>
+    <message>
+        <source>Pdf</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Ouvrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Enregistrer Sous</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+S</source>
+        <translation>Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>defaultCommandLatex</source>
+        <translation>defaultCommandLatex</translation>
+    </message>
+    <message>
+        <source>Ctrl+B</source>
+        <translation>Ctrl+B</translation>
+    </message>
+    <message>
+        <source>Préférences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Ctrl+P</source>
+        <translation>Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Afficher automatiquement le pdf</source>
+        <translation>Show the PDF automatically</translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Refaire</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Couper</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Copier</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Coller</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Rechercher / Remplacer</source>
+        <translation>Find / Replace</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Voir le pdf</source>
+        <translation>View the PDF</translation>
+    </message>
+    <message>
+        <source>Ctrl+D</source>
+        <translation>Ctrl+D</translation>
+    </message>
+    <message>
+        <source>Ouvrir le dossier thème</source>
+        <translation>Open the theme folder</translation>
+    </message>
+    <message>
+        <source>Ctrl+T</source>
+        <translation>Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Supprimer l&apos;historique</source>
+        <translation>Clear the history</translation>
+    </message>
+    <message>
+        <source>Bibtex</source>
+        <translation>BibTeX</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+B</source>
+        <translation>Ctrl+Shift+B</translation>
+    </message>
+    <message>
+        <source>A propos de Vellumora</source>
+        <translation>About Vellumora</translation>
+    </message>
+    <message>
+        <source>Synchroniser le pdf</source>
+        <translation>Synchronize the PDF</translation>
+    </message>
+    <message>
+        <source>test</source>
+        <translation>test</translation>
+    </message>
+    <message>
+        <source>Ouvrir les derniers documents</source>
+        <translation>Open the last documents</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+O</source>
+        <translation>Ctrl+Shift+O</translation>
+    </message>
+    <message>
+        <source>Nettoyer</source>
+        <translation>Clean</translation>
+    </message>
+    <message>
+        <source>Afficheur pdf séparé</source>
+        <translation>Separate PDF viewer</translation>
+    </message>
+    <message>
+        <source>Split the editor</source>
+        <translation>Split the editor</translation>
+    </message>
+    <message>
+        <source>Open Pdf</source>
+        <translation>Open Pdf</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>ISO 8859-1</source>
+        <translation>ISO 8859-1</translation>
+    </message>
+    <message>
+        <source>Autre</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Tex directives</source>
+        <translation>Tex directives</translation>
+    </message>
+    <message>
+        <source>Compilateur</source>
+        <translation>Compiler</translation>
+    </message>
+    <message>
+        <source>Encodage</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>Langage</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Fichier Racine</source>
+        <translation>Root file</translation>
+    </message>
+    <message>
+        <source>Envoyer votre avis</source>
+        <translation>Send feedback</translation>
+    </message>
+    <message>
+        <source>Commenter</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Ctrl+(</source>
+        <translation>Ctrl+(</translation>
+    </message>
+    <message>
+        <source>Décommenter</source>
+        <translation>Uncomment</translation>
+    </message>
+    <message>
+        <source>Ctrl+)</source>
+        <translation>Ctrl+)</translation>
+    </message>
+    <message>
+        <source>Basculler Commentaire</source>
+        <translation>Toggle comment</translation>
+    </message>
+    <message>
+        <source>Ctrl+:</source>
+        <translation>Ctrl+:</translation>
+    </message>
+    <message>
+        <source>Vérifier la grammaire</source>
+        <translation>Check grammar</translation>
+    </message>
+    <message>
+        <source>&amp;Macros</source>
+        <translation>&amp;Macros</translation>
+    </message>
+    <message>
+        <source>Mettre à jour Vellumora</source>
+        <translation>Update Vellumora</translation>
+    </message>
+    <message>
+        <source>Compilateur pour ce fichier</source>
+        <translation>Compiler for this file</translation>
+    </message>
+    <message>
+        <source>Compilateur:</source>
+        <translation>Compiler:</translation>
+    </message>
+    <message>
+        <source>Nom de l&apos;encodage</source>
+        <translation>Encoding name</translation>
+    </message>
+    <message>
+        <source>Nom de l&apos;encodage: </source>
+        <translation>Encoding name: </translation>
+    </message>
+    <message>
+        <source>Ouvrir un fichier</source>
+        <translation>Open a file</translation>
+    </message>
+    <message>
+        <source>Continuer?</source>
+        <translation>Continue?</translation>
+    </message>
+    <message>
+        <source>Le fichier%1 a été modifié.</source>
+        <translation>The file%1 has been modified.</translation>
+    </message>
+    <message>
+        <source>Voullez-vous sauvegarder les changements?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Sauvegarder</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Ne pas sauvegarder</source>
+        <translation>Don&apos;t save</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -148,12 +467,74 @@
         <source>Enregistrer un fichier</source>
         <translation>Save a file</translation>
     </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Le fichier n&apos;a pas été sauvegardé.</source>
+        <translation>The file has not been saved.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetFindReplace</name>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>Sensible à la casse</source>
+        <translation>Case sensitive</translation>
+    </message>
+    <message>
+        <source>Utiliser les expressions régulières</source>
+        <translation>Use regular expressions</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>Remplacer</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Remplacer &amp; Rechercher</source>
+        <translation>Replace &amp; Find</translation>
+    </message>
+    <message>
+        <source>Remplacer Tout</source>
+        <translation>Replace all</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetStatusBar</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Ligne %1, Colonne %2</source>
+        <translation>Line %1, Column %2</translation>
+    </message>
 </context>
 <context>
     <name>WidgetTextEdit</name>
     <message>
         <source>Ajouter au dictionnaire</source>
         <translation>Add to dictionary</translation>
+    </message>
+    <message>
+        <source>Dictionnaire</source>
+        <translation>Dictionary</translation>
+    </message>
+    <message>
+        <source>Le mot &quot;%1&quot; n&apos;a pas pu être enregistré dans le dictionnaire personnel.</source>
+        <translation>The word &quot;%1&quot; could not be saved in the personal dictionary.</translation>
     </message>
 </context>
 </TS>

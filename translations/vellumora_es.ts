@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>CompletionEngine</name>
+    <message>
+        <source>In &lt;strong&gt;math&lt;/strong&gt; environment</source>
+        <translation>En entorno &lt;strong&gt;matemático&lt;/strong&gt;</translation>
+    </message>
+</context>
+<context>
     <name>DialogTexDownloadAssistant</name>
     <message>
         <source>Assistant de Téléchargement LaTeX</source>
@@ -118,6 +125,318 @@
         <source>Le compilateur %1 n&apos;est pas définie, veuillez le créer dans les options.</source>
         <translation>El compilador %1 no está definido, créelo en las opciones.</translation>
     </message>
+    <message>
+        <source>Vellumora</source>
+        <translation>Vellumora</translation>
+    </message>
+    <message>
+        <source>Fichier</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Ouvrir Récent</source>
+        <translation>Abrir reciente</translation>
+    </message>
+    <message>
+        <source>Réouvrir avec l&apos;encodage</source>
+        <translation>Reabrir con la codificación</translation>
+    </message>
+    <message>
+        <source>Enregistrer avec l&apos;encodage</source>
+        <translation>Guardar con la codificación</translation>
+    </message>
+    <message>
+        <source>Directives Tex</source>
+        <translation>Directivas TeX</translation>
+    </message>
+    <message>
+        <source>Edition</source>
+        <translation>Edición</translation>
+    </message>
+    <message>
+        <source>Compiler</source>
+        <translation>Compilar</translation>
+    </message>
+    <message>
+        <source>Autre compilation</source>
+        <translation>Otra compilación</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ver</translation>
+    </message>
+    <message>
+        <source>Thème</source>
+        <translation>Tema</translation>
+    </message>
+    <message>
+        <source>Pdf</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>Ouvrir</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Enregistrer Sous</source>
+        <translation>Guardar como</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+S</source>
+        <translation>Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>defaultCommandLatex</source>
+        <translation>defaultCommandLatex</translation>
+    </message>
+    <message>
+        <source>Ctrl+B</source>
+        <translation>Ctrl+B</translation>
+    </message>
+    <message>
+        <source>Préférences</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>Ctrl+P</source>
+        <translation>Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Afficher automatiquement le pdf</source>
+        <translation>Mostrar el PDF automáticamente</translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation>Nuevo</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Refaire</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>Couper</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>Copier</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Coller</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>Rechercher / Remplacer</source>
+        <translation>Buscar / Reemplazar</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Voir le pdf</source>
+        <translation>Ver el PDF</translation>
+    </message>
+    <message>
+        <source>Ctrl+D</source>
+        <translation>Ctrl+D</translation>
+    </message>
+    <message>
+        <source>Ouvrir le dossier thème</source>
+        <translation>Abrir la carpeta de temas</translation>
+    </message>
+    <message>
+        <source>Ctrl+T</source>
+        <translation>Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Supprimer l&apos;historique</source>
+        <translation>Borrar el historial</translation>
+    </message>
+    <message>
+        <source>Bibtex</source>
+        <translation>BibTeX</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+B</source>
+        <translation>Ctrl+Shift+B</translation>
+    </message>
+    <message>
+        <source>A propos de Vellumora</source>
+        <translation>Acerca de Vellumora</translation>
+    </message>
+    <message>
+        <source>Synchroniser le pdf</source>
+        <translation>Sincronizar el PDF</translation>
+    </message>
+    <message>
+        <source>test</source>
+        <translation>prueba</translation>
+    </message>
+    <message>
+        <source>Ouvrir les derniers documents</source>
+        <translation>Abrir los últimos documentos</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+O</source>
+        <translation>Ctrl+Shift+O</translation>
+    </message>
+    <message>
+        <source>Nettoyer</source>
+        <translation>Limpiar</translation>
+    </message>
+    <message>
+        <source>Afficheur pdf séparé</source>
+        <translation>Visor de PDF separado</translation>
+    </message>
+    <message>
+        <source>Split the editor</source>
+        <translation>Dividir el editor</translation>
+    </message>
+    <message>
+        <source>Open Pdf</source>
+        <translation>Abrir PDF</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>ISO 8859-1</source>
+        <translation>ISO 8859-1</translation>
+    </message>
+    <message>
+        <source>Autre</source>
+        <translation>Otra</translation>
+    </message>
+    <message>
+        <source>Tex directives</source>
+        <translation>Directivas TeX</translation>
+    </message>
+    <message>
+        <source>Compilateur</source>
+        <translation>Compilador</translation>
+    </message>
+    <message>
+        <source>Encodage</source>
+        <translation>Codificación</translation>
+    </message>
+    <message>
+        <source>Langage</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Fichier Racine</source>
+        <translation>Archivo raíz</translation>
+    </message>
+    <message>
+        <source>Envoyer votre avis</source>
+        <translation>Enviar su opinión</translation>
+    </message>
+    <message>
+        <source>Commenter</source>
+        <translation>Comentar</translation>
+    </message>
+    <message>
+        <source>Ctrl+(</source>
+        <translation>Ctrl+(</translation>
+    </message>
+    <message>
+        <source>Décommenter</source>
+        <translation>Descomentar</translation>
+    </message>
+    <message>
+        <source>Ctrl+)</source>
+        <translation>Ctrl+)</translation>
+    </message>
+    <message>
+        <source>Basculler Commentaire</source>
+        <translation>Alternar comentario</translation>
+    </message>
+    <message>
+        <source>Ctrl+:</source>
+        <translation>Ctrl+:</translation>
+    </message>
+    <message>
+        <source>Vérifier la grammaire</source>
+        <translation>Revisar la gramática</translation>
+    </message>
+    <message>
+        <source>&amp;Macros</source>
+        <translation>&amp;Macros</translation>
+    </message>
+    <message>
+        <source>Mettre à jour Vellumora</source>
+        <translation>Actualizar Vellumora</translation>
+    </message>
+    <message>
+        <source>Compilateur pour ce fichier</source>
+        <translation>Compilador para este archivo</translation>
+    </message>
+    <message>
+        <source>Compilateur:</source>
+        <translation>Compilador:</translation>
+    </message>
+    <message>
+        <source>Nom de l&apos;encodage</source>
+        <translation>Nombre de la codificación</translation>
+    </message>
+    <message>
+        <source>Nom de l&apos;encodage: </source>
+        <translation>Nombre de la codificación: </translation>
+    </message>
+    <message>
+        <source>Ouvrir un fichier</source>
+        <translation>Abrir un archivo</translation>
+    </message>
+    <message>
+        <source>Continuer?</source>
+        <translation>¿Continuar?</translation>
+    </message>
+    <message>
+        <source>Le fichier%1 a été modifié.</source>
+        <translation>El archivo%1 se ha modificado.</translation>
+    </message>
+    <message>
+        <source>Voullez-vous sauvegarder les changements?</source>
+        <translation>¿Desea guardar los cambios?</translation>
+    </message>
+    <message>
+        <source>Sauvegarder</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Ne pas sauvegarder</source>
+        <translation>No guardar</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -148,12 +467,74 @@
         <source>Enregistrer un fichier</source>
         <translation>Guardar un archivo</translation>
     </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Le fichier n&apos;a pas été sauvegardé.</source>
+        <translation>No se ha guardado el archivo.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetFindReplace</name>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>Sensible à la casse</source>
+        <translation>Distinguir mayúsculas</translation>
+    </message>
+    <message>
+        <source>Utiliser les expressions régulières</source>
+        <translation>Usar expresiones regulares</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>Remplacer</source>
+        <translation>Reemplazar</translation>
+    </message>
+    <message>
+        <source>Remplacer &amp; Rechercher</source>
+        <translation>Reemplazar &amp; Buscar</translation>
+    </message>
+    <message>
+        <source>Remplacer Tout</source>
+        <translation>Reemplazar todo</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetStatusBar</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Ligne %1, Colonne %2</source>
+        <translation>Línea %1, columna %2</translation>
+    </message>
 </context>
 <context>
     <name>WidgetTextEdit</name>
     <message>
         <source>Ajouter au dictionnaire</source>
         <translation>Añadir al diccionario</translation>
+    </message>
+    <message>
+        <source>Dictionnaire</source>
+        <translation>Diccionario</translation>
+    </message>
+    <message>
+        <source>Le mot &quot;%1&quot; n&apos;a pas pu être enregistré dans le dictionnaire personnel.</source>
+        <translation>No se pudo guardar la palabra &quot;%1&quot; en el diccionario personal.</translation>
     </message>
 </context>
 </TS>

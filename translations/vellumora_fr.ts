@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>CompletionEngine</name>
+    <message>
+        <source>In &lt;strong&gt;math&lt;/strong&gt; environment</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DialogTexDownloadAssistant</name>
     <message>
         <source>Assistant de Téléchargement LaTeX</source>
@@ -118,6 +125,318 @@
         <source>Le compilateur %1 n&apos;est pas définie, veuillez le créer dans les options.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Vellumora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir Récent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réouvrir avec l&apos;encodage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrer avec l&apos;encodage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directives Tex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compiler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autre compilation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thème</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrer Sous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>defaultCommandLatex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Préférences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+P</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Afficher automatiquement le pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rechercher / Remplacer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voir le pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir le dossier thème</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+T</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer l&apos;historique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bibtex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A propos de Vellumora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchroniser le pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir les derniers documents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+O</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nettoyer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Afficheur pdf séparé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split the editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ISO 8859-1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tex directives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compilateur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encodage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Langage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier Racine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoyer votre avis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commenter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+(</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Décommenter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basculler Commentaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vérifier la grammaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Macros</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mettre à jour Vellumora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compilateur pour ce fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compilateur:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom de l&apos;encodage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom de l&apos;encodage: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continuer?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier%1 a été modifié.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voullez-vous sauvegarder les changements?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sauvegarder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne pas sauvegarder</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -148,11 +467,73 @@
         <source>Enregistrer un fichier</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Erreur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier n&apos;a pas été sauvegardé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetFindReplace</name>
+    <message>
+        <source>&lt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensible à la casse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Utiliser les expressions régulières</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remplacer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remplacer &amp; Rechercher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remplacer Tout</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetStatusBar</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ligne %1, Colonne %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WidgetTextEdit</name>
     <message>
         <source>Ajouter au dictionnaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dictionnaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le mot &quot;%1&quot; n&apos;a pas pu être enregistré dans le dictionnaire personnel.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,7 @@
 #include <app/mainwindow.h>
 #include <app/widgetempty.h>
 #include <app/widgetfile.h>
+#include <app/widgetstatusbar.h>
 #include <app/widgettab.h>
 #include <config/configmanager.h>
 #include <document/file.h>
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -24,9 +26,43 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
+// Tells whether the action's signal reaches the expected receiver; disconnecting answers it.
+using ConnectionCheck = std::function<bool(QAction *, MainWindow *)>;
+Q_DECLARE_METATYPE(ConnectionCheck)
+
 namespace {
+template <typename Signal, typename Receiver, typename Slot>
+ConnectionCheck reaches(Signal signal, Receiver *receiver, Slot slot)
+{
+    return [=](QAction *action, MainWindow *) {
+        return QObject::disconnect(action, signal, receiver, slot);
+    };
+}
+
+template <typename Signal, typename Slot> ConnectionCheck reachesWindow(Signal signal, Slot slot)
+{
+    return [=](QAction *action, MainWindow *window) {
+        return QObject::disconnect(action, signal, window, slot);
+    };
+}
+
+// The menus listen to their actions too; none of the window's receivers may.
+ConnectionCheck reachesNothing()
+{
+    return [](QAction *action, MainWindow *window) {
+        for (QObject *receiver : std::initializer_list<QObject *>{window, &FileManager::Instance,
+                                                                  &ConfigManager::Instance}) {
+            if (QObject::disconnect(action, &QAction::triggered, receiver, nullptr) ||
+                QObject::disconnect(action, &QAction::toggled, receiver, nullptr))
+                return false;
+        }
+        return true;
+    };
+}
+
 void write(const QString &path, const QByteArray &text)
 {
     QFile file(path);
@@ -103,12 +139,17 @@ private slots:
     void menus();
     void formActions_data();
     void formActions();
+    void actionConnections_data();
+    void actionConnections();
+    void actionRoles_data();
+    void actionRoles();
     void toggleActions();
     void reopenWithEncodingMenu();
     void buildMenuFollowsTheSettings();
     void compileActionFollowsTheProgramDirective();
     void storedShortcuts();
     void languageChangeKeepsUserShortcuts();
+    void activationComparesWithTheDisk();
     void titleRules();
     void geometryIsKept();
     void emptyStateWidget();
@@ -364,6 +405,124 @@ void TestMainWindow::formActions()
     QVERIFY(found->priority() != QAction::LowPriority);
 }
 
+void TestMainWindow::actionConnections_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<ConnectionCheck>("check");
+    FileManager *files = &FileManager::Instance;
+    ConfigManager *config = &ConfigManager::Instance;
+    const auto triggered = &QAction::triggered;
+    const auto toggled = &QAction::toggled;
+    QTest::newRow("open") << "actionOpen"
+                          << reachesWindow(triggered, QOverload<>::of(&MainWindow::open));
+    QTest::newRow("save as") << "actionSaveAs" << reaches(triggered, files, &FileManager::saveAs);
+    QTest::newRow("save") << "actionSave" << reaches(triggered, files, &FileManager::save);
+    QTest::newRow("compile") << "actionDefaultCommandLatex"
+                             << reaches(triggered, files, &FileManager::builTex);
+    QTest::newRow("new") << "actionNouveau" << reachesWindow(triggered, &MainWindow::newFile);
+    QTest::newRow("exit") << "actionExit" << reachesWindow(triggered, &QWidget::close);
+    QTest::newRow("undo") << "actionUndo" << reaches(triggered, files, &FileManager::undo);
+    QTest::newRow("redo") << "actionRedo" << reaches(triggered, files, &FileManager::redo);
+    QTest::newRow("cut") << "actionCut" << reaches(triggered, files, &FileManager::cut);
+    QTest::newRow("copy") << "actionCopy" << reaches(triggered, files, &FileManager::copy);
+    QTest::newRow("paste") << "actionPaste" << reaches(triggered, files, &FileManager::paste);
+    QTest::newRow("find") << "actionFindReplace"
+                          << reaches(triggered, files, &FileManager::openFindReplaceWidget);
+    QTest::newRow("view pdf") << "actionView"
+                              << reaches(triggered, files, &FileManager::jumpToPdfFromSource);
+    QTest::newRow("theme folder") << "actionOpenConfigFolder"
+                                  << reaches(triggered, config, &ConfigManager::openThemeFolder);
+    QTest::newRow("clear recent files")
+        << "actionDeleteLastOpenFiles" << reachesWindow(triggered, &MainWindow::clearLastOpened);
+    QTest::newRow("bibtex") << "actionBibtex" << reaches(triggered, files, &FileManager::bibtex);
+    QTest::newRow("sync, documents")
+        << "actionLinkSync" << reaches(toggled, files, &FileManager::setPdfSynchronized);
+    QTest::newRow("sync, setting")
+        << "actionLinkSync" << reaches(toggled, config, &ConfigManager::setPdfSynchronized);
+    QTest::newRow("last session") << "actionOpenLastSession"
+                                  << reachesWindow(triggered, &MainWindow::openLastSession);
+    QTest::newRow("clean") << "actionClean" << reaches(triggered, files, &FileManager::clean);
+    QTest::newRow("separate viewer, documents")
+        << "actionPdfViewerInItsOwnWidget"
+        << reaches(toggled, files, &FileManager::setPdfViewerInItsOwnWidget);
+    QTest::newRow("separate viewer, setting")
+        << "actionPdfViewerInItsOwnWidget"
+        << reaches(toggled, config, &ConfigManager::setPdfViewerInItsOwnWidget);
+    QTest::newRow("split") << "actionSplitEditor"
+                           << reaches(toggled, files, &FileManager::splitEditor);
+    QTest::newRow("open pdf") << "actionOpenPdf"
+                              << reaches(triggered, files, &FileManager::openCurrentPdf);
+    QTest::newRow("save as UTF-8")
+        << "actionSaveWithUTF8" << reachesWindow(triggered, &MainWindow::setUtf8);
+    QTest::newRow("save with other encoding")
+        << "actionSaveWithOtherEncoding" << reachesWindow(triggered, &MainWindow::setOtherEncoding);
+    QTest::newRow("directive program")
+        << "actionTexDirProgram" << reachesWindow(triggered, &MainWindow::insertTexDirProgram);
+    QTest::newRow("directive encoding")
+        << "actionTexDirEncoding" << reachesWindow(triggered, &MainWindow::insertTexDirEncoding);
+    QTest::newRow("directive spellcheck")
+        << "actionTexDirSpellChecker"
+        << reachesWindow(triggered, &MainWindow::insertTexDirSpellCheck);
+    QTest::newRow("directive root")
+        << "actionTexDirRoot" << reachesWindow(triggered, &MainWindow::insertTexDirRoot);
+    QTest::newRow("comment") << "actionComment" << reaches(triggered, files, &FileManager::comment);
+    QTest::newRow("uncomment") << "actionUncomment"
+                               << reaches(triggered, files, &FileManager::uncomment);
+    QTest::newRow("toggle comment")
+        << "actionToggleComment" << reaches(triggered, files, &FileManager::toggleComment);
+    for (const char *name : {"actionAutoView", "actionTest", "actionOpenWithUTF_8",
+                             "actionOpenWithISO_8859_1", "actionTex_directives"})
+        QTest::newRow(name) << name << reachesNothing();
+}
+
+void TestMainWindow::actionConnections()
+{
+    QFETCH(QString, name);
+    QFETCH(ConnectionCheck, check);
+    QAction *found = action(name);
+    QVERIFY(found);
+    QVERIFY(check(found, _window.get()));
+}
+
+void TestMainWindow::actionRoles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QAction::MenuRole>("role");
+    QTest::addColumn<QAction::Priority>("priority");
+    QTest::addColumn<bool>("checkable");
+    QTest::newRow("settings") << "actionSettings" << QAction::PreferencesRole
+                              << QAction::NormalPriority << false;
+    QTest::newRow("about") << "actionAbout" << QAction::AboutRole << QAction::NormalPriority
+                           << false;
+    QTest::newRow("auto view") << "actionAutoView" << QAction::TextHeuristicRole
+                               << QAction::LowPriority << true;
+    QTest::newRow("sync") << "actionLinkSync" << QAction::TextHeuristicRole
+                          << QAction::NormalPriority << true;
+    QTest::newRow("separate viewer")
+        << "actionPdfViewerInItsOwnWidget" << QAction::TextHeuristicRole << QAction::NormalPriority
+        << true;
+    QTest::newRow("split") << "actionSplitEditor" << QAction::TextHeuristicRole
+                           << QAction::NormalPriority << true;
+    QTest::newRow("save") << "actionSave" << QAction::TextHeuristicRole << QAction::NormalPriority
+                          << false;
+}
+
+void TestMainWindow::actionRoles()
+{
+    QFETCH(QString, name);
+    QFETCH(QAction::MenuRole, role);
+    QFETCH(QAction::Priority, priority);
+    QFETCH(bool, checkable);
+    QAction *found = action(name);
+    QVERIFY(found);
+    QCOMPARE(found->menuRole(), role);
+    QCOMPARE(found->priority(), priority);
+    QCOMPARE(found->isCheckable(), checkable);
+    // Only the automatic view starts checked by the form itself.
+    if (name == "actionAutoView")
+        QVERIFY(found->isChecked());
+}
+
 void TestMainWindow::toggleActions()
 {
     QCOMPARE(_window->actionByRole("splitEditor"), action("actionSplitEditor"));
@@ -508,6 +667,49 @@ void TestMainWindow::languageChangeKeepsUserShortcuts()
     QCOMPARE(action("actionDefaultCommandLatex")->text(), QString("PdfLatex"));
 }
 
+void TestMainWindow::activationComparesWithTheDisk()
+{
+    const QString a = newTex("a.tex", "Old text.\n");
+    _window->open(a);
+    settle();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!_window->isActiveWindow());
+
+    write(a, "New text.\n");
+    QFile file(a);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+
+    // Inactive: the event goes to the base class and nothing is compared. Any prompt would be
+    // shown by the time the posted check runs inside its modal loop.
+    bool prompted = false;
+    QTimer::singleShot(0, [&prompted] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            prompted = true;
+            box->close();
+        }
+    });
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(_window.get(), &activation);
+    QCoreApplication::processEvents();
+    QVERIFY(!prompted);
+    QCOMPARE(current()->widgetTextEdit()->toPlainText().trimmed(), QString("Old text."));
+
+    // Becoming active offers to reload the changed file.
+    QList<Prompt> seen;
+    answerMessageBoxes({QMessageBox::Yes}, &seen);
+    _window->show();
+    _window->activateWindow();
+    QTRY_COMPARE(seen.count(), 1);
+    QVERIFY2(seen.first().text.contains("a.tex"), qPrintable(seen.first().text));
+    QTRY_COMPARE(current()->widgetTextEdit()->toPlainText().trimmed(), QString("New text."));
+}
+
 void TestMainWindow::titleRules()
 {
     QCOMPARE(_window->windowTitle(), QString("Vellumora"));
@@ -526,9 +728,11 @@ void TestMainWindow::titleRules()
 
 void TestMainWindow::geometryIsKept()
 {
+    // The window being replaced writes its geometry first.
+    cleanup();
     QSettings settings;
     settings.remove("mainwindow");
-    recreateWindow();
+    _window = std::make_unique<MainWindow>();
     QCOMPARE(_window->size(), QSize(991, 633));
     _window->setGeometry(QRect(40, 50, 700, 500));
     const QRect geometry = _window->geometry();
@@ -627,6 +831,7 @@ void TestMainWindow::themeAndPalette()
     const QStringList themes = ConfigManager::Instance.themeList();
     QVERIFY(themes.count() >= 2);
     const QString previous = ConfigManager::Instance.currentTheme();
+    QSet<QRgb> backgrounds;
     for (const QString &theme : themes) {
         _window->setTheme(theme);
         QCOMPARE(ConfigManager::Instance.currentTheme(), theme);
@@ -641,7 +846,10 @@ void TestMainWindow::themeAndPalette()
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             QCOMPARE(_window->palette().color(group, QPalette::Window), background);
         QVERIFY(_window->autoFillBackground());
+        backgrounds.insert(background.rgba());
     }
+    // Themes of one colour could not show that the palette follows them.
+    QVERIFY(backgrounds.count() >= 2);
     // The menu entries change the theme the same way.
     for (QAction *entry : menu("menuTh_me")->actions()) {
         if (entry->text() == previous)
@@ -707,10 +915,23 @@ void TestMainWindow::openRules()
     QCOMPARE(document->widgetTextEdit()->textCursor().position(), 12);
     QCOMPARE(document->widgetPdfViewer()->widgetPdfDocument()->getOffset(), QPoint(3, 40));
     QCOMPARE(document->widgetPdfViewer()->widgetPdfDocument()->getZoom(), 1.5);
+    QCOMPARE(_window->widgetStatusBar()->currentMessage(), a);
+    QVERIFY(!document->file()->getCodec().isEmpty());
+    QCOMPARE(_window->widgetStatusBar()->encodingLabel()->text(), document->file()->getCodec());
 
-    // An open document is only selected again: its cursor and PDF view stay.
-    _window->open(newTex("b.tex"));
+    // An open document is only selected again: its cursor and PDF view stay. A name written
+    // with backslashes is the same file.
+    const QString b = newTex("b.tex");
+    _window->open(QString(b).replace('/', '\\'));
     settle();
+    QCOMPARE(_window->widgetTab()->count(), 2);
+    QCOMPARE(current()->file()->getFilename(), b);
+    _window->widgetStatusBar()->clearMessage();
+    _window->open(b);
+    settle();
+    QCOMPARE(_window->widgetTab()->count(), 2);
+    QCOMPARE(QSettings().value("lastFiles").toStringList(), QStringList({b, a}));
+    QCOMPARE(_window->widgetStatusBar()->currentMessage(), QString());
     _window->open(a, 2, QPoint(0, 0), 3.0);
     settle();
     QCOMPARE(current(), document);

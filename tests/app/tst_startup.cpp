@@ -53,6 +53,8 @@ public:
         return _dir.filePath(name + QStringLiteral(".json"));
     }
     QString path(const QString &name) const { return _dir.filePath("docs/" + name); }
+    // The working folder of the programs started from now on.
+    void setWorkingDirectory(const QString &folder) { _workingDirectory = folder; }
 
     QString document(const QString &name, const QByteArray &text) const
     {
@@ -79,6 +81,8 @@ public:
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->setStandardOutputFile(QProcess::nullDevice());
+        if (!_workingDirectory.isEmpty())
+            process->setWorkingDirectory(_workingDirectory);
         process->start(program, arguments);
         return process;
     }
@@ -115,6 +119,7 @@ public:
 
 private:
     QTemporaryDir _dir;
+    QString _workingDirectory;
     QProcessEnvironment _environment = QProcessEnvironment::systemEnvironment();
 };
 
@@ -137,6 +142,7 @@ class TestStartup : public QObject
 private slots:
     void initTestCase();
     void secondStartForwardsToTheFirst();
+    void relativeNamesFromTheStartingFolder();
     void separateInstances_data();
     void separateInstances();
     void pendingUpdate_data();
@@ -181,6 +187,31 @@ void TestStartup::secondStartForwardsToTheFirst()
     QVERIFY(quit.open(QIODevice::WriteOnly));
     QVERIFY(first->waitForFinished(30000));
     QCOMPARE(first->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first->exitCode(), 0);
+}
+
+void TestStartup::relativeNamesFromTheStartingFolder()
+{
+    Profile profile;
+    profile.settings().setValue("openLastSessionAtStartup", false);
+    QVERIFY(QDir().mkpath(profile.path("sub")));
+    const QString a = profile.document("a.tex", "A\n");
+    // The same name in both folders: the running instance must not take its own folder's.
+    profile.document("b.tex", "wrong B\n");
+    const QString b = profile.document("sub/b.tex", "B\n");
+
+    profile.setWorkingDirectory(profile.path(""));
+    std::unique_ptr<QProcess> first = profile.start({"a.tex"}, "watch");
+    QTRY_COMPARE_WITH_TIMEOUT(profile.tabFiles(), QStringList({a}), 30000);
+
+    profile.setWorkingDirectory(profile.path("sub"));
+    QCOMPARE(profile.run({"b.tex"}), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(profile.tabFiles(), QStringList({a, b}), 10000);
+    QCOMPARE(profile.settings().value("lastFiles").toStringList(), QStringList({b, a}));
+
+    QFile quit(profile.report() + ".quit");
+    QVERIFY(quit.open(QIODevice::WriteOnly));
+    QVERIFY(first->waitForFinished(30000));
     QCOMPARE(first->exitCode(), 0);
 }
 

@@ -4,6 +4,8 @@
 #include <editor/completionengine.h>
 #include <editor/widgettooltip.h>
 
+#include <QDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -51,6 +53,7 @@ private slots:
     void popupKeys();
     void typingIntoPopupRefilters();
     void escapeGivesFocusBack();
+    void tooltipStaysInTheEditorsWindow();
 
 private:
     QStringList rows() const;
@@ -147,6 +150,7 @@ void TestCompletionEngine::wordListIsLoadedSortedWithoutDuplicates()
                                "\\end{}",
                                "\\item",
                                "\\mathbb{@text}#m",
+                               "\\newline#*",
                                "\\sec#*",
                                "\\section{@title}",
                                "\\section*{@title}",
@@ -227,6 +231,11 @@ void TestCompletionEngine::parseBibliography_data()
         << Records{{"a", "One", ""}, {"b", "Two", ""}};
     QTest::newRow("field names are case-sensitive")
         << "@book{c, Title={Not read}, title={Read}}" << Records{{"c", "Read", ""}};
+    QTest::newRow("string definitions do not take the next entry's head for a key")
+        << "@string{jan = {January}}\n@string{feb = \"February\"}\n@book{real, title={Real}}"
+        << Records{{"real", "Real", ""}};
+    QTest::newRow("entry without fields ends at its brace")
+        << "@misc{lonely}\n@book{b, author={B}}" << Records{{"b", "", "B"}};
     QTest::newRow("text outside entries is skipped")
         << "}}{{ = ,, \"x\" @book{d,title={T}}" << Records{{"d", "T", ""}};
 }
@@ -259,6 +268,9 @@ void TestCompletionEngine::candidates_data()
     QTest::newRow("end outside any environment")
         << "\\end@" << QStringList{"\\end{}", "\\end{itemize}", "\\end{}"};
     QTest::newRow("math entry shows its text") << "\\math@" << QStringList{"\\mathbb{@text}"};
+    QTest::newRow("the typed command with a suffix alone opens nothing")
+        << "\\newline@" << QStringList();
+    QTest::newRow("a longer command with a suffix") << "\\newlin@" << QStringList{"\\newline"};
     QTest::newRow("no candidate") << "\\zzz@" << QStringList();
     QTest::newRow("no command left of the cursor") << "text@" << QStringList();
 }
@@ -325,8 +337,8 @@ void TestCompletionEngine::unreadableBibliographyStillOffersDocumentWords()
     const QString tex = writeFile("gone.tex", "\\bibliography{gone}\n\\label{citelabel}\n");
     QVERIFY(_fixture->editor->getCurrentFile()->open(tex));
     QVERIFY(QFile::remove(bib));
-    QTest::ignoreMessage(QtDebugMsg,
-                         QRegularExpression("^failed to open bibtex file : .*gone\\.bib"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^failed to open bibtex file : " +
+                                                        QRegularExpression::escape(bib) + " \\S"));
     popup()->updateDocumentWords();
     QCOMPARE(popup()->documentWords(), QStringList{"\\ref{citelabel}"});
 }
@@ -436,6 +448,26 @@ void TestCompletionEngine::escapeGivesFocusBack()
     QTest::keyClick(popup(), Qt::Key_Escape);
     QVERIFY(!popup()->isVisible());
     QTRY_VERIFY(_fixture->editor->hasFocus());
+}
+
+void TestCompletionEngine::tooltipStaysInTheEditorsWindow()
+{
+    // An editor in a dialog that has a parent window: the tooltip's ancestor search stops at
+    // the dialog.
+    QWidget outer;
+    QDialog dialog(&outer);
+    _fixture->editor->setParent(&dialog);
+    // The fixture frees the editor, also when a check fails.
+    const auto release = qScopeGuard([this] { _fixture->editor->setParent(nullptr); });
+    _fixture->editor->setGeometry(0, 0, 600, 400);
+    dialog.resize(600, 400);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    propose("\\textb@");
+    QCOMPARE(rows(), QStringList{"\\textbf{@text}"});
+    QVERIFY(popup()->tooltip());
+    QCOMPARE(popup()->tooltip()->window(), &dialog);
+    QCOMPARE(popup()->tooltip()->toPlainText(), QString("Bold text"));
 }
 
 QTEST_MAIN(TestCompletionEngine)

@@ -5,6 +5,7 @@
 #include <editor/widgetlinenumber.h>
 #include <macros/macro.h>
 #include <macros/macroengine.h>
+#include <macros/scriptengine.h>
 
 #include <QImage>
 #include <QLineEdit>
@@ -39,6 +40,8 @@ QList<Key> parseKeys(const QString &sequence)
         {"Shift", {Qt::Key_Shift, Qt::ShiftModifier, QString()}},
         {"C-z", {Qt::Key_Z, Qt::ControlModifier, QString(QChar(0x1a))}},
         {"C-Space", {Qt::Key_Space, Qt::ControlModifier, " "}},
+        {"C-S-Space", {Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier, " "}},
+        {"M-Space", {Qt::Key_Space, Qt::MetaModifier, " "}},
         {"S-Space", {Qt::Key_Space, Qt::ShiftModifier, " "}},
         {"S-A", {Qt::Key_A, Qt::ShiftModifier, "A"}},
         {"S-C", {Qt::Key_C, Qt::ShiftModifier, "C"}},
@@ -61,6 +64,15 @@ QList<Key> parseKeys(const QString &sequence)
     return keys;
 }
 
+// The columns of the key tables: the text with its marks, the keys, the result, the undo steps.
+void addKeyColumns()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("undoSteps");
+}
+
 } // namespace
 
 class TestEditorInput : public QObject
@@ -72,6 +84,8 @@ private slots:
     void cleanup();
     void keys_data();
     void keys();
+    void keysWithOptionsOff_data();
+    void keysWithOptionsOff();
     void undoDropsExtraCursors();
     void completionAcceptance_data();
     void completionAcceptance();
@@ -85,6 +99,8 @@ private slots:
     void mousePressEndsLiveMode_data();
     void mousePressEndsLiveMode();
     void liveModeOutlivesTypingAtFields();
+    void keysEndingLiveMode_data();
+    void keysEndingLiveMode();
     void ctrlWheelChangesThePointSize_data();
     void ctrlWheelChangesThePointSize();
     void insertFile_data();
@@ -212,10 +228,7 @@ void TestEditorInput::type(const QString &sequence, QWidget *target)
 
 void TestEditorInput::keys_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("sequence");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("undoSteps");
+    addKeyColumns();
 
     // Dollars.
     QTest::newRow("dollar pairs in text") << "x @"
@@ -331,6 +344,15 @@ void TestEditorInput::keys_data()
     QTest::newRow("command table key drops them and types nothing") << "a@ b|"
                                                                     << "<C-Space>"
                                                                     << "a@ b" << 0;
+    QTest::newRow("command table key with shift too") << "a@ b|"
+                                                      << "<C-S-Space>"
+                                                      << "a@ b" << 0;
+    QTest::newRow("command table key with meta") << "a@ b|"
+                                                 << "<M-Space>"
+                                                 << "a@ b" << 0;
+    QTest::newRow("backtab without a selection goes on and drops them") << "a@ b|"
+                                                                        << "<Backtab>"
+                                                                        << "a@ b" << 0;
     QTest::newRow("shift space types a space") << "a@b"
                                                << "<S-Space>"
                                                << "a @b" << 1;
@@ -348,6 +370,35 @@ void TestEditorInput::keys()
     QCOMPARE(textWithMarks(), expected);
     QCOMPARE(undoAll(), undoSteps);
     QCOMPARE(editor()->toPlainText(), before);
+}
+
+void TestEditorInput::keysWithOptionsOff_data()
+{
+    addKeyColumns();
+    QTest::newRow("single dollar in text") << "x @"
+                                           << "$"
+                                           << "x $@" << 1;
+    QTest::newRow("no stepping over the closing dollar") << "x $a@$ y"
+                                                         << "$"
+                                                         << "x $a$@$ y" << 1;
+    QTest::newRow("the selection is still wrapped") << "x «ab» y"
+                                                    << "$"
+                                                    << "x $ab$@ y" << 1;
+    QTest::newRow("tab inserts a tab") << "@x"
+                                       << "<Tab>"
+                                       << "\t@x" << 1;
+    QTest::newRow("backspace after spaces removes one") << "    @x"
+                                                        << "<BS>"
+                                                        << "   @x" << 1;
+}
+
+// "dollarAuto" and "spaceIndentation" off.
+void TestEditorInput::keysWithOptionsOff()
+{
+    QSettings settings;
+    settings.setValue("dollarAuto", false);
+    settings.setValue("spaceIndentation", false);
+    keys();
 }
 
 void TestEditorInput::undoDropsExtraCursors()
@@ -519,11 +570,31 @@ void TestEditorInput::liveModeOutlivesTypingAtFields()
     // A key outside the typing set ends it.
     type("<");
     QVERIFY(!editor()->isScriptRunning());
+}
 
-    setText("a@");
-    editor()->setScriptRunning(true);
-    type("x");
+void TestEditorInput::keysEndingLiveMode_data()
+{
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<bool>("fieldsKept");
+    QTest::newRow("a typed letter clears the flag alone") << "x" << true;
+    QTest::newRow("a key without text ends live mode") << "<Right>" << false;
+    QTest::newRow("a character outside the typing set ends it") << "<" << false;
+}
+
+void TestEditorInput::keysEndingLiveMode()
+{
+    QFETCH(QString, sequence);
+    QFETCH(bool, fieldsKept);
+    setText("a @");
+    Macro macro;
+    macro.leftWord = ".*";
+    macro.content = "${1:foo}";
+    QVERIFY(editor()->applyMacro(macro, true));
+    QVERIFY(editor()->isScriptRunning());
+    QVERIFY(!editor()->scriptEngine()->fields().isEmpty());
+    type(sequence);
     QVERIFY(!editor()->isScriptRunning());
+    QCOMPARE(!editor()->scriptEngine()->fields().isEmpty(), fieldsKept);
 }
 
 void TestEditorInput::ctrlWheelChangesThePointSize_data()

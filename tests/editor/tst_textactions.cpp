@@ -37,7 +37,7 @@ const char MainText[] =
     "\\label{sec:intro}\n"
     "\\cite{knuth} \\cite{lamport,knuth-b, k2} \\cite{late}\n"
     "\\vect{x} \\only\n"
-    "\\input{chap} \\input{newchap} \\input{other.tex} \\input{noext}\n"
+    "\\input{chap} \\input{newchap} \\input{other.tex} \\input{noext} \\input{part}\n"
     "\\bibliography{refs}\n"
     "\\end{document}\n";
 } // namespace
@@ -95,6 +95,9 @@ void TestTextActions::init()
     write(path("main.tex"), MainText);
     write(path("chap.tex"), "Chapter.\n");
     write(path("noext"), "No extension.\n");
+    // A folder with the name of an included file.
+    QVERIFY(QDir().mkpath(path("part")));
+    write(path("part.tex"), "Part.\n");
     write(path("refs.bib"), "@book{knuth,\n  title={The TeXbook}}\n"
                             "@book{late\n, title={Late comma}}\n");
     _window = std::make_unique<MainWindow>();
@@ -337,6 +340,8 @@ void TestTextActions::inputOpensAnExistingFile_data()
                                           << "chap.tex";
     QTest::newRow("name as it stands first") << "\\input{noext}"
                                              << "noext";
+    QTest::newRow("a folder of that name is no file") << "\\input{part}"
+                                                      << "part.tex";
 }
 
 void TestTextActions::inputOpensAnExistingFile()

@@ -11,6 +11,7 @@
 \begin{itemize}
 \begin{tabular}{@cols}{\n}@rows{\n}
 \mathbb{@text}#m
+\newline#*
 \textbf{@text}?Bold <b>text</b>
 \textbf{@text}?Bold <b>text</b>
 \text\#{x}#\math

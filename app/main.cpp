@@ -30,6 +30,9 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_LOGGING_RULES", "qt.network.ssl.warning=false");
     Platform::setProgramLibraryPaths(Platform::programFolder(argv[0]));
+    // Nothing is drawn with OpenGL: without this the X11 plug-in prepares every window for it and
+    // loads the whole GL stack.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
 
     Application app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();

@@ -17,12 +17,12 @@
 #include <memory>
 
 namespace {
-// A relative file name names a file of this process's working folder; the instance that opens
-// it, maybe another process started elsewhere, gets the full path.
-QString absoluteIfFile(const QString &argument)
+// A relative file name names a file of this process's working folder, whether or not it exists
+// there; the instance that opens it, maybe another process started elsewhere, gets the full path.
+QString absoluteFileName(const QString &argument)
 {
     const QFileInfo info(argument);
-    return info.isRelative() && info.isFile() ? info.absoluteFilePath() : argument;
+    return info.isRelative() ? info.absoluteFilePath() : argument;
 }
 } // namespace
 
@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
     if (app.isRunning() && !arguments.contains(QStringLiteral("-n")) &&
         !arguments.contains(QStringLiteral("--new-window"))) {
         for (int i = 1; i < arguments.count(); ++i)
-            arguments[i] = absoluteIfFile(arguments.at(i));
+            arguments[i] = absoluteFileName(arguments.at(i));
         app.sendMessage(arguments.join(QStringLiteral("#!#")), 5000);
         return 0;
     }
@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
                      &MainWindow::onOtherInstanceMessage);
     // The application object has taken its own options out of argv.
     if (argc > 1)
-        window->open(absoluteIfFile(QString::fromLocal8Bit(argv[1])), 0, QPoint(0, 0), 1.0);
+        window->open(absoluteFileName(QString::fromLocal8Bit(argv[1])), 0, QPoint(0, 0), 1.0);
 
     PdfSynchronizer::Instance.start(QThread::InheritPriority);
     const int exitCode = app.exec();

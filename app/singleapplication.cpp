@@ -17,6 +17,13 @@ QString serverNameFor(const QString &id)
     return id + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
+bool serverAnswers(const QString &name)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    return socket.waitForConnected(500);
+}
+
 const char SocketProperty[] = "vellumoraPending";
 } // namespace
 
@@ -26,12 +33,16 @@ SingleApplication::SingleApplication(const QString &id, int &argc, char **argv)
 {
     _lock = new QLockFile(QDir::temp().filePath(_serverName + QStringLiteral(".lock")));
     _lock->setStaleLockTime(0);
-    if (!_lock->tryLock(0)) {
+    if (_lock->tryLock(0)) {
+        // We hold the lock, so a server left by a crashed instance is stale.
+        QLocalServer::removeServer(_serverName);
+    } else if (_lock->error() == QLockFile::LockFailedError || serverAnswers(_serverName)) {
         _running = true;
         return;
+    } else {
+        // No lock can be made here (a read-only or full folder): the editor starts anyway.
+        qWarning() << "SingleApplication: cannot create a lock file in" << QDir::tempPath();
     }
-    // We hold the lock, so a server left by a crashed instance is stale.
-    QLocalServer::removeServer(_serverName);
     _server = new QLocalServer(this);
     _server->setSocketOptions(QLocalServer::UserAccessOption);
     if (_server->listen(_serverName))

@@ -16,7 +16,8 @@ public:
     SingleApplication(const QString &id, int &argc, char **argv);
     ~SingleApplication() override;
 
-    // True when another instance holds the lock; this one then never listens.
+    // True when another instance holds the lock (or, where no lock can be made, answers on the
+    // server); this one then never listens.
     bool isRunning() const { return _running; }
     bool sendMessage(const QString &message, int timeout = 5000);
 

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QSettings>
 #include <QTimer>
 
@@ -55,6 +56,8 @@ WidgetStatusBar::WidgetStatusBar(QWidget *parent)
     addPermanentWidget(_positionLabel, 0);
 
     _messageLabel = new QLabel(this);
+    // Messages may carry file names: shown as plain text.
+    _messageLabel->setTextFormat(Qt::PlainText);
     _messageLabel->setStyleSheet(QStringLiteral("font-size:11px; color:") + normalForeground());
     connect(this, &QStatusBar::messageChanged, _messageLabel, &QLabel::setText);
     addPermanentWidget(_messageLabel, 1);
@@ -88,6 +91,7 @@ WidgetStatusBar::WidgetStatusBar(QWidget *parent)
     addPermanentWidget(_dictionaryButton, 0);
 
     _encodingLabel = new QLabel(this);
+    _encodingLabel->setTextFormat(Qt::PlainText);
     _encodingLabel->setStyleSheet(QStringLiteral("font-size:11px; color:") + normalForeground());
     addPermanentWidget(_encodingLabel, 0);
 
@@ -207,8 +211,11 @@ void WidgetStatusBar::updateButtons()
         disconnect(action, nullptr, nullptr, nullptr);
         insertPermanentWidget(position++, button, 0);
         _paneButtons.append(button);
-        connect(button, &QAbstractButton::clicked, button,
-                [current, pane] { current->togglePane(pane); });
+        const QPointer<WidgetFile> document(current);
+        connect(button, &QAbstractButton::clicked, button, [document, pane] {
+            if (document)
+                document->togglePane(pane);
+        });
         connect(action, &QAction::toggled, button,
                 [button, action] { button->setChecked(action->isChecked()); });
         connect(action, &QAction::triggered, button,

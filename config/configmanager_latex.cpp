@@ -48,18 +48,9 @@ void ConfigManager::findLatex()
             settings.setValue(latexPathKey, found);
     }
 
-    // An empty stored folder would name the working folder: nothing to examine then.
-    const QString stored = settings.value(latexPathKey).toString();
-    QDir latexFolder(stored);
-    if (!stored.isEmpty() && latexFolder.exists()) {
-        if (Platform::searchesProgramFiles())
-            Platform::miktexSearch(latexFolder);
-        const QStringList binFolders =
-            latexFolder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)
-                .filter(QStringLiteral("bin"), Qt::CaseSensitive);
-        if (!binFolders.isEmpty() && latexFolder.cd(binFolders.first()))
-            settings.setValue(latexPathKey, Platform::texProgramFolder(latexFolder.path()));
-    }
+    const QString stored = Platform::searchStoredTexFolder(settings.value(latexPathKey).toString());
+    if (!stored.isEmpty())
+        settings.setValue(latexPathKey, stored);
 
     Platform::appendToProcessPath(settings.value(latexPathKey).toString());
 

@@ -101,12 +101,19 @@ Builder::Command Builder::parseCommand(const QString &piece, const QString &base
     command.displayLine = shown.trimmed();
 
     // The base name goes into arguments after splitting, so no file name can add a program
-    // or an argument of its own.
+    // or an argument of its own. A name that begins with "-" would still be read as an option
+    // where it starts an argument, so it is given there as a path in the working folder.
+    const QString startingName =
+        basename.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + basename : basename;
     QStringList words = QProcess::splitCommand(piece.trimmed());
     if (!words.isEmpty())
         command.program = words.takeFirst();
-    for (QString &word : words)
+    for (QString &word : words) {
+        const bool atStart = word.startsWith(percentOne);
         word.replace(percentOne, basename);
+        if (atStart)
+            word.replace(0, basename.size(), startingName);
+    }
     command.arguments = words;
     return command;
 }

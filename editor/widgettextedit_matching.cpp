@@ -408,6 +408,9 @@ void WidgetTextEdit::paintEvent(QPaintEvent *event)
     const int scrollX = int(contentOffset().x());
 
     for (const QTextCursor &cursor : qAsConst(_textCursors)) {
+        // A script may hand in a null cursor or one of another document: it has no caret here.
+        if (cursor.isNull() || cursor.document() != document())
+            continue;
         const QTextBlock block = cursor.block();
         const QTextLine line = block.layout()->lineForTextPosition(cursor.positionInBlock());
         if (!line.isValid())

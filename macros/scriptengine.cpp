@@ -266,13 +266,26 @@ void ScriptEngine::replaceFieldText(int index, const QString &text)
 {
     ScriptField &field = _fields[index];
     const int start = field.start();
-    QTextCursor cursor(field.beforeCursor.document());
+    const int oldEnd = field.end();
+    QTextDocument *document = field.beforeCursor.document();
+    // A field that starts right where this one ends would keep its start at this one's start
+    // across the rewrite and so take in the new text; it is put back after it.
+    QVector<int> following;
+    for (int other = 0; other < _fields.size(); ++other) {
+        const ScriptField &next = _fields.at(other);
+        if (other != index && next.beforeCursor.document() == document &&
+            next.start() == oldEnd && next.end() > oldEnd)
+            following << other;
+    }
+    QTextCursor cursor(document);
     cursor.setPosition(start);
-    cursor.setPosition(field.end(), QTextCursor::KeepAnchor);
+    cursor.setPosition(oldEnd, QTextCursor::KeepAnchor);
     // Text that stays the same is not rewritten, so cursors placed inside it stay put.
     if (cursor.selectedText() != text)
         cursor.insertText(text);
     const int end = cursor.position();
+    for (int other : qAsConst(following))
+        _fields[other].beforeCursor.setPosition(end);
     field.beforeCursor.setPosition(start);
     field.afterCursor.setPosition(end);
     field.fieldCursor.setPosition(start);
@@ -288,6 +301,17 @@ void ScriptEngine::setFieldsFollowTyping(bool follow)
 void ScriptEngine::updateFieldCursors()
 {
     for (ScriptField &field : _fields) {
+        // A field that was not typed over still selects its text; anchors that no longer fit
+        // that selection (text typed at a neighbouring field's edge) are put back on it.
+        if (field.fieldCursor.hasSelection()) {
+            const int start = field.fieldCursor.selectionStart();
+            const int end = field.fieldCursor.selectionEnd();
+            if (field.end() - field.start() != end - start) {
+                field.beforeCursor.setPosition(start);
+                field.afterCursor.setPosition(end);
+            }
+            continue;
+        }
         field.fieldCursor.setPosition(field.start());
         if (field.end() > field.start())
             field.fieldCursor.setPosition(field.end(), QTextCursor::KeepAnchor);

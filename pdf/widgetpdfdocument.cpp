@@ -125,6 +125,9 @@ void WidgetPdfDocument::dropDocument()
 
 void WidgetPdfDocument::freePageCache()
 {
+    // Also stops a pending re-render, which would otherwise drop the next load's images.
+    if (!_pageImages.empty())
+        refreshPages();
     _pageImages.clear();
     _pageRendered.clear();
 }

@@ -55,29 +55,54 @@ QString findMiktexInProgramFiles(const QString &programFiles)
     return QString();
 }
 
-static bool holdsPdfLatex(const QDir &folder)
+static bool holdsPdfLatex(const QDir &folder, bool windows)
 {
-    return QFileInfo(folder.filePath(executableName(QStringLiteral("pdflatex")))).isExecutable();
+    return QFileInfo(folder.filePath(executableNameFor(QStringLiteral("pdflatex"), windows)))
+        .isExecutable();
 }
 
-QString texProgramFolder(const QString &binFolder)
+QString texProgramFolderFor(const QString &binFolder, bool windows)
 {
-#ifdef Q_OS_WIN
-    return binFolder;
-#else
+    if (windows)
+        return binFolder;
     const QDir bin(binFolder);
-    if (holdsPdfLatex(bin))
+    if (holdsPdfLatex(bin, windows))
         return binFolder;
     QString found;
     for (const QString &name : bin.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (!holdsPdfLatex(QDir(bin.filePath(name))))
+        if (!holdsPdfLatex(QDir(bin.filePath(name)), windows))
             continue;
         if (!found.isEmpty())
             return binFolder;
         found = bin.filePath(name);
     }
     return found.isEmpty() ? binFolder : found;
-#endif
+}
+
+QString texProgramFolder(const QString &binFolder)
+{
+    return texProgramFolderFor(binFolder, searchesProgramFiles());
+}
+
+QString searchStoredTexFolderFor(const QString &stored, bool windows)
+{
+    QDir folder(stored);
+    if (stored.isEmpty() || !folder.exists())
+        return QString();
+    QString found;
+    if (windows && miktexSearch(folder))
+        found = folder.path();
+    const QStringList binFolders =
+        folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)
+            .filter(QStringLiteral("bin"), Qt::CaseSensitive);
+    if (!binFolders.isEmpty() && folder.cd(binFolders.first()))
+        found = texProgramFolderFor(folder.path(), windows);
+    return found;
+}
+
+QString searchStoredTexFolder(const QString &stored)
+{
+    return searchStoredTexFolderFor(stored, searchesProgramFiles());
 }
 
 } // namespace Platform

@@ -26,4 +26,14 @@ QString findMiktexInProgramFiles(const QString &programFiles);
 // folder has no pdflatex but exactly one subfolder has, that subfolder.
 QString texProgramFolder(const QString &binFolder);
 
+// The same rule with the platform given, so both branches can be tested anywhere.
+QString texProgramFolderFor(const QString &binFolder, bool windows);
+
+// Examines the stored LaTeX folder: on Windows a MiKTeX search in it first, then, from where
+// that left it, the first subfolder whose name contains "bin". Returns the folder to store
+// instead, or an empty text when nothing was found; an empty or missing folder is not examined
+// (an empty name would denote the working folder).
+QString searchStoredTexFolder(const QString &stored);
+QString searchStoredTexFolderFor(const QString &stored, bool windows);
+
 } // namespace Platform

@@ -12,13 +12,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 void write(const QString &path, const QByteArray &text)
@@ -45,7 +49,24 @@ void answerNextMessageBox(QMessageBox::StandardButton button, QString *text = nu
         box->button(button)->click();
     });
 }
+QStringList recordedWarnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        recordedWarnings << message;
+}
 } // namespace
+
+// Receives the URLs that the program asks the desktop to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void openUrl(const QUrl &url) { urls << url; }
+};
 
 class TestFileManager : public QObject
 {
@@ -63,7 +84,11 @@ private slots:
     void inertWithoutDocument();
     void relaysEveryDocument();
     void diskChangePrompt();
+    void buildThroughChild_data();
     void buildThroughChild();
+    void consoleDuringRealBuild();
+    void openCurrentPdfUrl_data();
+    void openCurrentPdfUrl();
     void compileCommandByName_data();
     void compileCommandByName();
 
@@ -156,9 +181,14 @@ void TestFileManager::linksMasterAndChild()
 void TestFileManager::closingInEveryOrder_data()
 {
     QTest::addColumn<QList<int>>("order");
-    QTest::newRow("master first") << QList<int>{0, 1, 2};
-    QTest::newRow("children first") << QList<int>{1, 2, 0};
-    QTest::newRow("mixed") << QList<int>{2, 0, 1};
+    // 0 is the master, 1 the \input file, 2 the \bibliography file.
+    QList<int> order{0, 1, 2};
+    do {
+        QString name;
+        for (int index : order)
+            name += QString::number(index);
+        QTest::newRow(qPrintable(name)) << order;
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 void TestFileManager::closingInEveryOrder()
@@ -212,6 +242,21 @@ void TestFileManager::noCycleAndOneMaster()
     // Both include it: only the first in list order becomes its master.
     QCOMPARE(chapter->masterWidgetFile(), master);
     QVERIFY(!second->file()->getChildren().contains(chapter->file()));
+
+    // Direct links, as the \input action makes them: no second master, no cycle.
+    FileManager::Instance.associate(chapter, second);
+    QCOMPARE(chapter->masterWidgetFile(), master);
+    QVERIFY(!second->file()->getChildren().contains(chapter->file()));
+    QCOMPARE(chapter->file()->getBuilder()->getFile(), master->file());
+    FileManager::Instance.associate(master, chapter);
+    QVERIFY(!master->masterWidgetFile());
+    QVERIFY(!chapter->file()->getChildren().contains(master->file()));
+    FileManager::Instance.associate(a, b);
+    QVERIFY(!a->masterWidgetFile());
+    QCOMPARE(a->file()->getBuilder()->getFile(), a->file());
+    FileManager::Instance.associate(self, self);
+    QVERIFY(!self->masterWidgetFile());
+    QVERIFY(self->file()->getChildren().isEmpty());
 }
 
 void TestFileManager::currentIndexRules()
@@ -291,8 +336,34 @@ void TestFileManager::diskChangePrompt()
     QCOMPARE(doc->widgetTextEdit()->toPlainText().trimmed(),
              QStringLiteral("Some text of the chapter."));
 
-    answerNextMessageBox(QMessageBox::Yes);
+    // The box as it shows, and a second check while it is open: no second prompt.
+    QString title, yes, no;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool defaultYes = false;
+    bool stillOpen = false;
+    recordedWarnings.clear();
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        yes = box->button(QMessageBox::Yes)->text();
+        no = box->button(QMessageBox::No)->text();
+        icon = box->icon();
+        defaultYes = box->defaultButton() == qobject_cast<QPushButton *>(box->button(QMessageBox::Yes));
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        FileManager::Instance.checkCurrentFileSystemChanges();
+        qInstallMessageHandler(previous);
+        stillOpen = box->isVisible() && QApplication::activeModalWidget() == box;
+        box->button(QMessageBox::Yes)->click();
+    });
     FileManager::Instance.checkCurrentFileSystemChanges();
+    QCOMPARE(title, QStringLiteral("Un fichier à été modifié."));
+    QCOMPARE(yes, QStringLiteral("Charger à nouveau"));
+    QCOMPARE(no, QStringLiteral("Ignorer"));
+    QCOMPARE(icon, QMessageBox::Warning);
+    QVERIFY(defaultYes);
+    QVERIFY(stillOpen);
+    QVERIFY2(recordedWarnings.isEmpty(), qPrintable(recordedWarnings.join('\n')));
     QCOMPARE(doc->widgetTextEdit()->toPlainText().trimmed(), QStringLiteral("Changed on disk."));
     // Reloading stored the new time: no further prompt.
     bool prompted = false;
@@ -307,10 +378,27 @@ void TestFileManager::diskChangePrompt()
     QVERIFY(!prompted);
 }
 
+void TestFileManager::buildThroughChild_data()
+{
+    QTest::addColumn<bool>("masterFirst");
+    QTest::newRow("master opened first") << true;
+    QTest::newRow("child opened first") << false;
+}
+
 void TestFileManager::buildThroughChild()
 {
-    WidgetFile *master = openFile("master.tex");
-    WidgetFile *chapter = openFile("chapter.tex");
+    QFETCH(bool, masterFirst);
+    QFile::remove(path("master.pdf")); // from the other row
+    WidgetFile *master = nullptr;
+    WidgetFile *chapter = nullptr;
+    if (masterFirst) {
+        master = openFile("master.tex");
+        chapter = openFile("chapter.tex");
+    } else {
+        chapter = openFile("chapter.tex");
+        master = openFile("master.tex");
+    }
+    QCOMPARE(chapter->masterWidgetFile(), master);
     write(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
                               "\\end{document}\n");
     master->reload();
@@ -345,6 +433,79 @@ void TestFileManager::buildThroughChild()
     auto *output = qobject_cast<QPlainTextEdit *>(console->widget());
     QVERIFY(output->toPlainText().contains(QStringLiteral("Output written on master.pdf")));
     QVERIFY(!chapter->isPaneOpen(console));
+}
+
+void TestFileManager::consoleDuringRealBuild()
+{
+    write(path("solo.tex"), "\\documentclass{article}\n\\begin{document}\nSolo.\n\\end{document}\n");
+    WidgetFile *doc = openFile("solo.tex");
+    // Reopening wires the console again through opened(): still one connection per signal.
+    doc->reload();
+    FileManager::Instance.newFile(nullptr);
+    WidgetFile *other = FileManager::Instance.currentWidgetFile();
+    QVERIFY(other != doc);
+    other->openPane(other->panes().at(2));
+
+    IPane *console = doc->panes().at(0);
+    auto *output = qobject_cast<QPlainTextEdit *>(console->widget());
+    QVERIFY(output);
+    output->setPlainText(QStringLiteral("left from an earlier build"));
+    QList<bool> states;
+    connect(console->action(), &QAction::toggled, this, [&](bool checked) { states << checked; });
+    bool openWhileRunning = false;
+    bool clearedAtStart = false;
+    connect(doc->file()->getBuilder(), &Builder::started, this,
+            [&] { clearedAtStart = output->toPlainText().isEmpty(); });
+    connect(doc->file()->getBuilder(), &Builder::outputUpdated, this,
+            [&] { openWhileRunning = openWhileRunning || doc->isPaneOpen(console); });
+    QSignalSpy success(doc->file()->getBuilder(), &Builder::success);
+    doc->build(ConfigManager::Instance.latexCommand(QStringLiteral("PdfLatex")));
+    QVERIFY(success.wait(60000) || success.count() == 1);
+    disconnect(console->action(), nullptr, this, nullptr);
+    disconnect(doc->file()->getBuilder(), nullptr, this, nullptr);
+
+    // Opened in its own document at the start, closed there on success.
+    QVERIFY(openWhileRunning);
+    QCOMPARE(states, QList<bool>({true, false}));
+    QVERIFY(!doc->isPaneOpen(console));
+    QVERIFY(clearedAtStart);
+    QVERIFY(output->toPlainText().contains(QStringLiteral("Output written on solo.pdf")));
+    // The document that was current kept its own pane.
+    QVERIFY(other->isPaneOpen(other->panes().at(2)));
+    QVERIFY(!other->isPaneOpen(other->panes().at(0)));
+}
+
+void TestFileManager::openCurrentPdfUrl_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("pdfExists");
+    QTest::newRow("plain folder") << "plain" << true;
+    QTest::newRow("blank, hash and accent") << "dossier #1 été" << true;
+    QTest::newRow("no PDF yet") << "nopdf" << false;
+}
+
+void TestFileManager::openCurrentPdfUrl()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, pdfExists);
+    QVERIFY(QDir(_dir.path()).mkpath(folder));
+    const QString tex = path(folder + "/doc.tex");
+    const QString pdf = path(folder + "/doc.pdf");
+    write(tex, "Text.\n");
+    if (pdfExists)
+        write(pdf, "%PDF-1.4\n");
+    openFile(folder + "/doc.tex");
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
+    FileManager::Instance.openCurrentPdf();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    if (!pdfExists) {
+        QVERIFY(recorder.urls.isEmpty());
+        return;
+    }
+    QCOMPARE(recorder.urls.count(), 1);
+    QCOMPARE(recorder.urls.at(0).toLocalFile(), pdf);
+    QCOMPARE(recorder.urls.at(0), QUrl::fromLocalFile(pdf));
 }
 
 void TestFileManager::compileCommandByName_data()

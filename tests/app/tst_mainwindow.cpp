@@ -5,6 +5,7 @@
 #include <app/widgetstatusbar.h>
 #include <app/widgettab.h>
 #include <config/configmanager.h>
+#include <document/builder.h>
 #include <document/file.h>
 #include <editor/widgettextedit.h>
 #include <macros/macroengine.h>
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -148,6 +150,8 @@ private slots:
     void buildMenuFollowsTheSettings();
     void compileActionFollowsTheProgramDirective();
     void storedShortcuts();
+    void keyedActionsIgnoreMnemonics_data();
+    void keyedActionsIgnoreMnemonics();
     void languageChangeKeepsUserShortcuts();
     void activationComparesWithTheDisk();
     void titleRules();
@@ -159,6 +163,8 @@ private slots:
     void themeAndPalette();
     void recentFiles();
     void recentFilesMenu();
+    void openDialog_data();
+    void openDialog();
     void openRules();
     void savePrompt_data();
     void savePrompt();
@@ -651,6 +657,67 @@ void TestMainWindow::storedShortcuts()
     QCOMPARE(action("actionOpen")->shortcut(), QKeySequence("Ctrl+O"));
 }
 
+void TestMainWindow::keyedActionsIgnoreMnemonics_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("compile command") << "compile";
+    QTest::newRow("theme") << "theme";
+    QTest::newRow("recent file") << "recent";
+}
+
+// A platform theme may add "&" mnemonics to the texts of menu entries; the entries that stand
+// for a command, a theme or a file must still act on their own name. (Codec names are matched
+// without their punctuation, so a mnemonic cannot change the codec an entry names.)
+void TestMainWindow::keyedActionsIgnoreMnemonics()
+{
+    QFETCH(QString, kind);
+    const QString document = newTex("doc.tex", "\\documentclass{article}\n\\begin{document}\n"
+                                               "Text.\n\\end{document}\n");
+    _window->open(document);
+    settle();
+    const QString previousTheme = ConfigManager::Instance.currentTheme();
+    QAction *entry = nullptr;
+    if (kind == "compile") {
+        entry = menu("menuOtherBuilder")->actions().value(0);
+    } else if (kind == "theme") {
+        for (QAction *theme : menu("menuTh_me")->actions()) {
+            if (!theme->isSeparator() && theme->isCheckable() && !theme->isChecked())
+                entry = theme;
+        }
+    } else {
+        entry = menu("menuOuvrir_R_cent")->actions().value(0);
+        // The recent entry must open the file again: close it first.
+        QVERIFY(_window->closeTab(0));
+        settle();
+    }
+    QVERIFY(entry);
+    const QString key = entry->text();
+    QVERIFY(!key.isEmpty());
+    entry->setText(QLatin1Char('&') + key);
+
+    if (kind == "compile") {
+        Builder *builder = current()->file()->getBuilder();
+        QSignalSpy started(builder, &Builder::started);
+        QSignalSpy succeeded(builder, &Builder::success);
+        QSignalSpy failed(builder, &Builder::error);
+        entry->trigger();
+        QCOMPARE(started.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(succeeded.count() + failed.count() > 0, 60000);
+        QCOMPARE(succeeded.count(), 1);
+        return;
+    }
+    entry->trigger();
+    settle();
+    if (kind == "theme") {
+        QCOMPARE(ConfigManager::Instance.currentTheme(), key);
+        QVERIFY(entry->isChecked());
+        _window->setTheme(previousTheme);
+    } else {
+        QVERIFY(current());
+        QCOMPARE(current()->file()->getFilename(), document);
+    }
+}
+
 void TestMainWindow::languageChangeKeepsUserShortcuts()
 {
     QSettings().setValue("shortcuts/actionSave", QStringList{"Ctrl+Alt+S"});
@@ -658,6 +725,8 @@ void TestMainWindow::languageChangeKeepsUserShortcuts()
     _window->open(newTex("a.tex"));
     settle();
     QCOMPARE(_window->windowTitle(), QString("a.tex - vellumora"));
+    // The texts are set again even while another window is the active one.
+    QVERIFY(!_window->isActiveWindow());
 
     QEvent languageChange(QEvent::LanguageChange);
     QCoreApplication::sendEvent(_window.get(), &languageChange);
@@ -904,6 +973,53 @@ void TestMainWindow::recentFilesMenu()
     action("actionDeleteLastOpenFiles")->trigger();
     QCOMPARE(entries(recent), QStringList({"Supprimer l'historique"}));
     QCOMPARE(QSettings().value("lastFiles").toStringList(), QStringList());
+}
+
+void TestMainWindow::openDialog_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("file chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestMainWindow::openDialog()
+{
+    QFETCH(bool, chosen);
+    QDir(_dir->path()).mkdir("last");
+    const QString file = newTex("last/chosen.tex");
+    QSettings().setValue("lastFolder", path("last"));
+
+    QString title;
+    QString folder;
+    QStringList filters;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    std::function<void()> answer = [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        title = dialog->windowTitle();
+        folder = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        mode = dialog->fileMode();
+        if (chosen) {
+            dialog->selectFile(file);
+            static_cast<QDialog *>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
+    };
+    QTimer::singleShot(0, answer);
+    action("actionOpen")->trigger();
+    settle();
+    QCOMPARE(title, QString("Ouvrir un fichier"));
+    QCOMPARE(folder, path("last"));
+    QCOMPARE(filters, QStringList({"Latex (*.tex *.latex)", "BibTex(*.bib)"}));
+    QCOMPARE(mode, QFileDialog::ExistingFile);
+    QCOMPARE(_window->widgetTab()->count(), chosen ? 1 : 0);
+    if (chosen)
+        QCOMPARE(current()->file()->getFilename(), file);
 }
 
 void TestMainWindow::openRules()

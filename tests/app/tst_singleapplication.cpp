@@ -1,13 +1,21 @@
 #include <app/singleapplication.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QtTest>
 
+#include <cstdlib>
 #include <cstring>
 
 static const char TestId[] = "VellumoraSingleTest";
+
+// Exit codes of the child modes.
+enum ChildResult { Listening = 0, FoundRunning = 3, NotListening = 4, NotRunning = 5, Crashed = 7 };
 
 class TestSingleApplication : public QObject
 {
@@ -17,17 +25,33 @@ private slots:
     void secondInstanceForwards_data();
     void secondInstanceForwards();
     void oversizedMessageIsDropped();
+    void serverIsPrivate();
+    void oneInstancePerUser_data();
+    void oneInstancePerUser();
+    void crashedInstanceIsReplaced();
+    void startsWithoutALockFolder();
 
 private:
     int runChild(const QString &message);
+    int runChild(const QStringList &arguments, const QProcessEnvironment &environment,
+                 QString *output = nullptr);
 };
 
 int TestSingleApplication::runChild(const QString &message)
 {
+    return runChild({QStringLiteral("--send"), message}, QProcessEnvironment::systemEnvironment());
+}
+
+int TestSingleApplication::runChild(const QStringList &arguments,
+                                    const QProcessEnvironment &environment, QString *output)
+{
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--send"), message});
-    if (!child.waitForFinished(20000))
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(20000) || child.exitStatus() != QProcess::NormalExit)
         return -1;
+    if (output)
+        *output = QString::fromUtf8(child.readAllStandardOutput());
     return child.exitCode();
 }
 
@@ -75,13 +99,106 @@ void TestSingleApplication::oversizedMessageIsDropped()
     QCOMPARE(received.count(), 0);
 }
 
+void TestSingleApplication::serverIsPrivate()
+{
+    auto *app = qobject_cast<SingleApplication *>(qApp);
+    QLocalSocket socket;
+    socket.connectToServer(app->serverName());
+    QVERIFY(socket.waitForConnected(2000));
+    // Only the owner may connect: no one else can read or write the socket.
+    const QFile::Permissions permissions = QFileInfo(socket.fullServerName()).permissions();
+    QVERIFY2(QFileInfo(socket.fullServerName()).exists(), qPrintable(socket.fullServerName()));
+    QVERIFY(permissions & QFileDevice::WriteOwner);
+    QCOMPARE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther),
+             QFile::Permissions());
+}
+
+void TestSingleApplication::oneInstancePerUser_data()
+{
+    QTest::addColumn<bool>("sameUser");
+    QTest::newRow("same user") << true;
+    QTest::newRow("another user") << false;
+}
+
+void TestSingleApplication::oneInstancePerUser()
+{
+    QFETCH(bool, sameUser);
+    // Users share the temporary folder; each has a home folder of their own.
+    QTemporaryDir otherHome;
+    QVERIFY(otherHome.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!sameUser)
+        environment.insert(QStringLiteral("HOME"), otherHome.path());
+    QString name;
+    const int result =
+        runChild({QStringLiteral("--start"), QString::fromLatin1(TestId)}, environment, &name);
+    auto *app = qobject_cast<SingleApplication *>(qApp);
+    if (sameUser) {
+        QCOMPARE(result, int(FoundRunning));
+        QCOMPARE(name, app->serverName());
+    } else {
+        QCOMPARE(result, int(Listening));
+        QVERIFY(name != app->serverName());
+    }
+}
+
+void TestSingleApplication::crashedInstanceIsReplaced()
+{
+    const QString id = QStringLiteral("VellumoraCrashTest");
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString name;
+    QCOMPARE(runChild({QStringLiteral("--crash"), id}, environment, &name), int(Crashed));
+    // The crashed instance left its lock and its socket behind.
+    QVERIFY(!name.isEmpty());
+    QVERIFY(QFileInfo::exists(QDir::temp().filePath(name + QStringLiteral(".lock"))));
+    QLocalSocket stale;
+    stale.connectToServer(name);
+    QVERIFY(!stale.waitForConnected(1000));
+
+    // The next start takes over and listens again.
+    QCOMPARE(runChild({QStringLiteral("--start"), id}, environment), int(Listening));
+    QCOMPARE(runChild({QStringLiteral("--start"), id}, environment), int(Listening));
+}
+
+void TestSingleApplication::startsWithoutALockFolder()
+{
+    // A folder in which no file can be made, whatever the user's rights: neither lock nor
+    // socket can be made there. The instance runs on its own, without a server, instead of
+    // taking the failure for a running instance.
+    QVERIFY(QFileInfo(QStringLiteral("/proc")).isDir());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/proc"));
+    QCOMPARE(runChild({QStringLiteral("--start"), QStringLiteral("VellumoraNoLockTest")},
+                      environment),
+             int(NotListening));
+}
+
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--send") == 0) {
         SingleApplication app(QString::fromLatin1(TestId), argc, argv);
         if (!app.isRunning())
-            return 3;
-        return app.sendMessage(QString::fromUtf8(argv[2]), 5000) ? 0 : 4;
+            return NotRunning;
+        return app.sendMessage(QString::fromUtf8(argv[2]), 5000) ? 0 : NotListening;
+    }
+    // Starts as an instance of the identifier; tells whether it found one running or listens.
+    if (argc == 3 && std::strcmp(argv[1], "--start") == 0) {
+        SingleApplication app(QString::fromLatin1(argv[2]), argc, argv);
+        QTextStream(stdout) << app.serverName() << Qt::flush;
+        if (app.isRunning())
+            return FoundRunning;
+        QLocalSocket socket;
+        socket.connectToServer(app.serverName());
+        return socket.waitForConnected(2000) ? Listening : NotListening;
+    }
+    // Ends without any clean-up while it holds the lock and listens.
+    if (argc == 3 && std::strcmp(argv[1], "--crash") == 0) {
+        SingleApplication app(QString::fromLatin1(argv[2]), argc, argv);
+        QTextStream(stdout) << app.serverName() << Qt::flush;
+        if (app.isRunning())
+            return FoundRunning;
+        std::_Exit(Crashed);
     }
     SingleApplication app(QString::fromLatin1(TestId), argc, argv);
     TestSingleApplication test;

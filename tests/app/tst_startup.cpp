@@ -204,6 +204,10 @@ void TestStartup::relativeNamesFromTheStartingFolder()
     std::unique_ptr<QProcess> first = profile.start({"a.tex"}, "watch");
     QTRY_COMPARE_WITH_TIMEOUT(profile.tabFiles(), QStringList({a}), 30000);
 
+    // A name that the starting folder does not hold opens nothing, not the running instance's.
+    QVERIFY(QDir().mkpath(profile.path("empty")));
+    profile.setWorkingDirectory(profile.path("empty"));
+    QCOMPARE(profile.run({"b.tex"}), 0);
     profile.setWorkingDirectory(profile.path("sub"));
     QCOMPARE(profile.run({"b.tex"}), 0);
     QTRY_COMPARE_WITH_TIMEOUT(profile.tabFiles(), QStringList({a, b}), 10000);

@@ -146,6 +146,8 @@ void TestStatusBarButtons::menuChoice()
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QTest::mousePress(&button, Qt::LeftButton);
+    // The menu is gone once the choice is made.
+    QVERIFY(button.findChildren<QMenu *>().isEmpty());
     QCOMPARE(button.label()->text(), second.text());
     QVERIFY(second.isChecked());
     QVERIFY(!first.isChecked());

@@ -21,9 +21,12 @@ private slots:
     void fileNameWidth();
     void fileNameWidthRestartsAfterClear();
     void filterFollowsModel();
+    void rowSignals_data();
+    void rowSignals();
     void filterPastEnd();
     void delegateHeights();
     void delegatePaint();
+    void viewGrab();
 };
 
 void TestTaskModel::taskIds()
@@ -148,6 +151,58 @@ void TestTaskModel::filterFollowsModel()
     QCOMPARE(filter.rowCount(), 0);
 }
 
+void TestTaskModel::rowSignals_data()
+{
+    QTest::addColumn<int>("tasks");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("three of mixed types") << 3;
+}
+
+void TestTaskModel::rowSignals()
+{
+    QFETCH(int, tasks);
+    TaskModel model;
+    TaskFilterModel filter(&model);
+    QSignalSpy modelInserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy modelRemoved(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy filterInserted(&filter, &QAbstractItemModel::rowsInserted);
+    QSignalSpy filterAboutToRemove(&filter, &QAbstractItemModel::rowsAboutToBeRemoved);
+    QSignalSpy filterRemoved(&filter, &QAbstractItemModel::rowsRemoved);
+    const int types[] = {Task::Error, Task::Warning, Task::Unknown};
+    for (int i = 0; i < tasks; ++i)
+        model.addTask(Task(types[i % 3], "m", "/a.tex", i, "error"));
+    // One row per task, at the end, in both models.
+    QCOMPARE(modelInserted.count(), tasks);
+    QCOMPARE(filterInserted.count(), tasks);
+    for (int i = 0; i < tasks; ++i) {
+        for (QSignalSpy *spy : {&modelInserted, &filterInserted}) {
+            QCOMPARE(spy->at(i).at(1).toInt(), i);
+            QCOMPARE(spy->at(i).at(2).toInt(), i);
+        }
+        QCOMPARE(filter.mapToSource(filter.index(i, 0)).row(), i);
+    }
+    QCOMPARE(filter.rowCount(), tasks);
+
+    // Clearing removes every row in one go; an empty model announces nothing.
+    model.clearTasks();
+    const int removals = tasks > 0 ? 1 : 0;
+    QCOMPARE(modelRemoved.count(), removals);
+    QCOMPARE(filterAboutToRemove.count(), removals);
+    QCOMPARE(filterRemoved.count(), removals);
+    if (removals) {
+        QCOMPARE(filterRemoved.at(0).at(1).toInt(), 0);
+        QCOMPARE(filterRemoved.at(0).at(2).toInt(), tasks - 1);
+    }
+    QCOMPARE(filter.rowCount(), 0);
+
+    // The next build's first task is row 0 again.
+    model.addTask(Task(Task::Error, "again", "/a.tex", 1, "error"));
+    QCOMPARE(filterInserted.last().at(1).toInt(), 0);
+    QCOMPARE(filter.data(filter.index(0, 0), TaskModel::DescriptionRole).toString(),
+             QStringLiteral("again"));
+}
+
 void TestTaskModel::filterPastEnd()
 {
     TaskModel model;
@@ -221,6 +276,64 @@ void TestTaskModel::delegatePaint()
         for (int y = 2; y < 20; ++y)
             textInLineColumn |= QColor(image.pixel(x, y)).lightness() > 128;
     QVERIFY(textInLineColumn);
+}
+
+void TestTaskModel::viewGrab()
+{
+    TaskModel model;
+    TaskFilterModel filter(&model);
+    TaskView view;
+    TaskDelegate delegate;
+    view.setModel(&filter);
+    view.setItemDelegate(&delegate);
+    connect(view.selectionModel(), &QItemSelectionModel::currentChanged, &delegate,
+            &TaskDelegate::currentChanged);
+    const QColor window(20, 20, 20);
+    const QColor highlight(0, 0, 140);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, Qt::yellow);
+    view.setPalette(palette);
+    model.addTask(Task(Task::Error, "first line\nsecond line", "/a/b.tex", 4, "error"));
+    model.addTask(Task(Task::Error, "other", "/a/c.tex", -1, "error"));
+    view.resize(500, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QModelIndex first = filter.index(0, 0);
+    const QModelIndex second = filter.index(1, 0);
+    // Showing gave the view focus, which made the first row current: start with none.
+    view.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    delegate.currentChanged(QModelIndex(), first);
+    QTRY_COMPARE(view.visualRect(first).height(), view.visualRect(second).height());
+    const int collapsed = view.visualRect(first).height();
+    QCOMPARE(view.visualRect(second).height(), collapsed);
+
+    // The current row grows to its whole description and the file path.
+    view.selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    const int lineHeight = QFontMetrics(view.font()).height();
+    QTRY_VERIFY(view.visualRect(first).height() > collapsed + lineHeight);
+    QImage image = view.viewport()->grab().toImage();
+    QRect current = view.visualRect(first);
+    QRect other = view.visualRect(second);
+    QCOMPARE(image.pixelColor(1, current.top() + 1), highlight);
+    QCOMPARE(image.pixelColor(1, other.top() + 1), window);
+    // Every row ends with the grey line across its whole width.
+    for (const QRect &row : {current, other}) {
+        QCOMPARE(image.pixelColor(0, row.bottom()), QColor(150, 150, 150));
+        QCOMPARE(image.pixelColor(row.right(), row.bottom()), QColor(150, 150, 150));
+    }
+
+    // Another current row: the first collapses again at once.
+    view.selectionModel()->setCurrentIndex(second, QItemSelectionModel::NoUpdate);
+    QTRY_COMPARE(view.visualRect(first).height(), collapsed);
+    QVERIFY(view.visualRect(second).height() > collapsed);
+    image = view.viewport()->grab().toImage();
+    current = view.visualRect(second);
+    other = view.visualRect(first);
+    QCOMPARE(image.pixelColor(1, current.top() + 1), highlight);
+    QCOMPARE(image.pixelColor(1, other.top() + 1), window);
 }
 
 QTEST_MAIN(TestTaskModel)

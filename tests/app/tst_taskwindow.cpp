@@ -1,18 +1,23 @@
 #include <app/filemanager.h>
+#include <app/mainwindow.h>
 #include <app/taskmodel.h>
 #include <app/taskview.h>
 #include <app/taskwindow.h>
 #include <app/widgetfile.h>
+#include <app/widgettab.h>
 #include <config/configmanager.h>
 #include <document/builder.h>
 #include <document/file.h>
 #include <editor/widgettextedit.h>
+#include <macros/macroengine.h>
 
 #include <QAction>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 void write(const QString &path, const QByteArray &text)
@@ -39,6 +44,7 @@ private slots:
     void initTestCase();
     void failedBuildFillsBothPanes();
     void blankMessagesAndBadBoxes();
+    void realBuildInTheWindow();
 
 private:
     QTemporaryDir _dir;
@@ -48,8 +54,10 @@ void TestTaskWindow::initTestCase()
 {
     // The interface's source texts are French: the French catalogue shows them unchanged.
     QSettings().setValue(QStringLiteral("language"), QStringLiteral("fr"));
+    QSettings().setValue(QStringLiteral("openLastSessionAtStartup"), false);
     ConfigManager::Instance.init(QCoreApplication::applicationDirPath());
     FileManager::Instance.init();
+    MacroEngine::Instance.init();
 }
 
 void TestTaskWindow::failedBuildFillsBothPanes()
@@ -175,6 +183,83 @@ void TestTaskWindow::blankMessagesAndBadBoxes()
     // Each pane makes a task of every item it does not skip: the ids in one pane have gaps.
     QVERIFY(errorTasks.at(1).taskId - errorTasks.at(0).taskId > 1 ||
             warningTasks.at(0).taskId - errorTasks.at(1).taskId > 1);
+}
+
+void TestTaskWindow::realBuildInTheWindow()
+{
+    for (WidgetFile *widget : FileManager::Instance.widgetFiles())
+        FileManager::Instance.close(widget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTemporaryDir dir;
+    const QString master = dir.filePath("master.tex");
+    const QString chapter = dir.filePath("chapter.tex");
+    write(master, "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
+                  "See \\ref{missing:one} and \\ref{missing:two}.\n\\end{document}\n");
+    write(chapter, "First line.\n\\undefinedcommandone\nSecond.\n\\undefinedcommandtwo\n");
+    // An auxiliary file from an earlier run: no warning about a missing one.
+    write(dir.filePath("master.aux"), "\\relax\n");
+
+    auto window = std::make_unique<MainWindow>();
+    window->open(master);
+    QCOMPARE(window->widgetTab()->count(), 1);
+    WidgetFile *doc = FileManager::Instance.currentWidgetFile();
+    QCOMPARE(doc->file()->getFilename(), master);
+    TaskWindow *errors = doc->errorPane();
+    TaskWindow *warnings = doc->warningPane();
+
+    QSignalSpy failed(doc->file()->getBuilder(), &Builder::error);
+    QAction compile(QStringLiteral("PdfLatex"), nullptr);
+    connect(&compile, &QAction::triggered, &FileManager::Instance, &FileManager::builTex);
+    compile.trigger();
+    QVERIFY(failed.wait(60000) || failed.count() == 1);
+
+    // Two errors, both in the \input file, at their lines; the errors pane is open.
+    const QList<Task> errorTasks = tasksOf(errors);
+    QCOMPARE(errorTasks.count(), 2);
+    QCOMPARE(errorTasks.at(0).file, chapter);
+    QCOMPARE(errorTasks.at(0).line, 2);
+    QCOMPARE(errorTasks.at(1).file, chapter);
+    QCOMPARE(errorTasks.at(1).line, 4);
+    QVERIFY(doc->isPaneOpen(errors));
+
+    // Three warnings of the master, listed in the closed warnings pane.
+    const QList<Task> warningTasks = tasksOf(warnings);
+    QStringList seen;
+    for (const Task &task : warningTasks)
+        seen << QStringLiteral("%1|%2|%3|%4")
+                    .arg(QFileInfo(task.file).fileName())
+                    .arg(task.line)
+                    .arg(task.type)
+                    .arg(task.description);
+    QCOMPARE(seen, QStringList({"master.tex|4|2|Reference `missing:one' on page 1 undefined",
+                                "master.tex|4|2|Reference `missing:two' on page 1 undefined",
+                                "master.tex|0|2|There were undefined references."}));
+    QVERIFY(!doc->isPaneOpen(warnings));
+    QVERIFY(!warnings->action()->isChecked());
+
+    // Choosing the second error opens the \input file in a new tab at the error's line.
+    errors->view()->setCurrentIndex(errors->view()->model()->index(1, 0));
+    QCOMPARE(window->widgetTab()->count(), 2);
+    WidgetFile *opened = FileManager::Instance.widgetFileByFilename(chapter);
+    QVERIFY(opened);
+    QVERIFY(opened != doc);
+    QCOMPARE(FileManager::Instance.currentWidgetFile(), opened);
+    QCOMPARE(opened->widgetTextEdit()->textCursor().blockNumber(), 3);
+
+    // The first error selects that tab again, without a third one, and goes to its line.
+    FileManager::Instance.setCurrent(doc);
+    window->widgetTab()->setCurrentIndex(0);
+    errors->view()->setCurrentIndex(errors->view()->model()->index(0, 0));
+    QCOMPARE(window->widgetTab()->count(), 2);
+    QCOMPARE(window->widgetTab()->currentIndex(), 1);
+    QCOMPARE(opened->widgetTextEdit()->textCursor().blockNumber(), 1);
+
+    while (window->widgetTab()->count() > 0) {
+        window->widgetTab()->widgetFile(0)->file()->setModified(false);
+        window->closeTab(0);
+    }
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestTaskWindow)

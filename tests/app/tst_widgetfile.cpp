@@ -5,6 +5,7 @@
 #include <app/widgetfile.h>
 #include <config/configmanager.h>
 #include <document/file.h>
+#include <editor/spellchecker.h>
 #include <editor/widgetfindreplace.h>
 #include <editor/widgetlinenumber.h>
 #include <editor/widgettextedit.h>
@@ -53,6 +54,7 @@ private slots:
     void saveAsSignals();
     void dictionaryDirective_data();
     void dictionaryDirective();
+    void dictionaryPathsInFileSystemEncoding();
     void onePaneAtATime();
     void consoleFollowsTheEnd();
     void failedSaveIsReported();
@@ -255,6 +257,21 @@ void TestWidgetFile::dictionaryDirective()
     widget->open(path("spelled.tex"));
     QCOMPARE(widget->dictionary(), dictionary);
     QCOMPARE(widget->spellChecker() != nullptr, checking);
+}
+
+void TestWidgetFile::dictionaryPathsInFileSystemEncoding()
+{
+    // A dictionary folder whose name is not plain ASCII, as under a user's profile.
+    const QString folder = path(QStringLiteral("dictionnaires été"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString source = ConfigManager::Instance.dictionaryPath() + QStringLiteral("en_GB");
+    for (const char *suffix : {".aff", ".dic"})
+        QVERIFY(QFile::copy(source + suffix, folder + QStringLiteral("/en_GB") + suffix));
+    SpellChecker checker(folder + QStringLiteral("/en_GB.aff"), folder + QStringLiteral("/en_GB.dic"));
+    QVERIFY(checker.isValid());
+    QCOMPARE(checker.encoding(), QStringLiteral("UTF-8"));
+    QVERIFY(checker.spell("colour"));
+    QVERIFY(!checker.spell("colourz"));
 }
 
 void TestWidgetFile::onePaneAtATime()

@@ -88,6 +88,12 @@ void TestWidgetStatusBar::temporaryMessage()
     bar.showTemporaryMessage(QStringLiteral("second"));
     QCOMPARE(bar.messageLabel()->text(), QStringLiteral("second"));
     QTRY_VERIFY_WITH_TIMEOUT(bar.messageLabel()->text().isEmpty(), 8000);
+    // A message naming a file is shown as it is written, never as rich text.
+    bar.showTemporaryMessage(QStringLiteral("/tmp/<b>bold</b>.tex"));
+    QCOMPARE(bar.messageLabel()->text(), QStringLiteral("/tmp/<b>bold</b>.tex"));
+    QCOMPARE(bar.messageLabel()->textFormat(), Qt::PlainText);
+    bar.setEncoding(QStringLiteral("<i>UTF-8</i>"));
+    QCOMPARE(bar.encodingLabel()->textFormat(), Qt::PlainText);
     // Cleared about 4000 ms after the second message (Qt's coarse timers may fire up to 5%
     // early), not when the first one would have expired.
     QVERIFY2(clock.elapsed() >= 3700, qPrintable(QString::number(clock.elapsed())));
@@ -137,6 +143,9 @@ void TestWidgetStatusBar::paneButtons()
 
     FileManager::Instance.close(first);
     FileManager::Instance.close(second);
+    // A click on a button of a document that is already gone does nothing.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bar.paneButtons().at(1)->click();
     bar.updateButtons();
     QVERIFY(bar.paneButtons().isEmpty());
     QVERIFY(bar.dictionaryButton()->label()->text().isEmpty());

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -68,6 +69,48 @@ static void checkStartUpKeys(const QSettings &file, const QString &language,
              QStringLiteral("svn diff %1 --diff-cmd=diff  -x \"--strip-trailing-cr\""));
     // The test machine has a TeX distribution on its PATH.
     QCOMPARE(file.value("latexFound").toBool(), true);
+}
+
+static QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The per-user data folder after a first start: the database, the shipped macros and themes as
+// they are in the resources, and an empty completion folder.
+static void checkDataFolder(const QString &dataFolder, const QString &databaseSetting)
+{
+    QCOMPARE(databaseSetting, dataFolder + QStringLiteral("/commands.sqlite"));
+    QCOMPARE(contents(databaseSetting), contents(QStringLiteral(":/data/commands.sqlite")));
+
+    QStringList macros;
+    QDirIterator shipped(QStringLiteral(":/data/macros"), QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (shipped.hasNext()) {
+        const QString resource = shipped.next();
+        const QString name = resource.mid(QStringLiteral(":/data/macros/").size());
+        QCOMPARE(contents(dataFolder + QStringLiteral("/macros/") + name), contents(resource));
+        macros << name;
+    }
+    QCOMPARE(macros.size(), 12);
+    QDirIterator copied(dataFolder + QStringLiteral("/macros"), QDir::Files,
+                        QDirIterator::Subdirectories);
+    int copiedMacros = 0;
+    while (copied.hasNext()) {
+        copied.next();
+        ++copiedMacros;
+    }
+    QCOMPARE(copiedMacros, 12);
+
+    for (const char *theme : {"dark", "light"}) {
+        const QString name = QLatin1String(theme) + QStringLiteral(".vellumora-theme");
+        QCOMPARE(contents(dataFolder + QStringLiteral("/themes/") + name),
+                 contents(QStringLiteral(":/themes/") + name));
+    }
+    const QDir completion(dataFolder + QStringLiteral("/completion"));
+    QVERIFY(completion.exists());
+    QVERIFY(completion.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 void TestConfigManager::initTestCase()
@@ -396,9 +439,10 @@ void TestConfigManager::firstStartOfTheProgram()
         }
 
         QSettings file(settingsFile, QSettings::IniFormat);
-        QVERIFY(file.value("commandDatabaseFilename")
-                    .toString()
-                    .startsWith(profile.filePath("XDG_DATA_HOME")));
+        checkDataFolder(profile.filePath("XDG_DATA_HOME/Vellumora/Vellumora"),
+                        file.value("commandDatabaseFilename").toString());
+        if (QTest::currentTestFailed())
+            return;
         checkStartUpKeys(file, language, dictionary);
         if (QTest::currentTestFailed())
             return;

@@ -1,8 +1,10 @@
 #include <config/configmanager.h>
+#include <online/dialogtexdownloadassistant.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -274,26 +276,38 @@ void TestDictionaries::switchingLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("title");
 
+    const QString sourceTitle = QStringLiteral("Assistant de Téléchargement LaTeX");
     QTest::newRow("English") << "en"
-                             << "Restart Vellumora";
+                             << "Restart Vellumora"
+                             << "LaTeX Download Assistant";
     QTest::newRow("Spanish") << "es"
-                             << "Reiniciar Vellumora";
-    QTest::newRow("French keeps the source") << "fr" << TranslatedText;
-    QTest::newRow("Japanese catalogue is empty") << "ja" << TranslatedText;
+                             << "Reiniciar Vellumora"
+                             << "Asistente de descarga de LaTeX";
+    QTest::newRow("French keeps the source") << "fr" << TranslatedText << sourceTitle;
+    QTest::newRow("Japanese catalogue is empty") << "ja" << TranslatedText << sourceTitle;
     QTest::newRow("unknown falls back to English") << "pt"
-                                                   << "Restart Vellumora";
+                                                   << "Restart Vellumora"
+                                                   << "LaTeX Download Assistant";
     QTest::newRow("regional code") << "es_MX"
-                                   << "Reiniciar Vellumora";
+                                   << "Reiniciar Vellumora"
+                                   << "Asistente de descarga de LaTeX";
 }
 
 void TestDictionaries::switchingLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QString, expected);
+    QFETCH(QString, title);
     QSettings().setValue(QStringLiteral("language"), language);
     _config.applyTranslation();
     QCOMPARE(translated(), expected);
+    // A window built after the switch shows the texts of the new catalogue.
+    DialogTexDownloadAssistant dialog;
+    QCOMPARE(dialog.windowTitle(), title);
+    QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_reboot"))->text(),
+             expected);
 }
 
 void TestDictionaries::lastChosenLanguageWins()
@@ -331,5 +345,5 @@ void TestDictionaries::lastChosenLanguageWins()
     qApp->removeEventFilter(&filter);
 }
 
-QTEST_GUILESS_MAIN(TestDictionaries)
+QTEST_MAIN(TestDictionaries)
 #include "tst_dictionaries.moc"

@@ -5,10 +5,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QOperatingSystemVersion>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QtTest>
+
+#include <poppler-version.h>
 
 class TestIdentity : public QObject
 {
@@ -106,14 +110,22 @@ void TestIdentity::windowsVersionNames()
 
 void TestIdentity::systemInfo()
 {
-    const QString info = ConfigManager().systemInfo();
-    QVERIFY(!info.isEmpty());
-    QCOMPARE(info, Platform::systemInfo());
+    // Windows names its version; other systems give their own product name.
+    const QOperatingSystemVersion version = QOperatingSystemVersion::current();
+    const QString expected =
+        version.type() == QOperatingSystemVersion::Windows
+            ? QStringLiteral("Windows ") +
+                  Platform::windowsVersionName(version.majorVersion(), version.minorVersion())
+            : QSysInfo::prettyProductName();
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(ConfigManager().systemInfo(), expected);
     QCOMPARE(Platform::systemTag().size(), 3);
 }
 
 void TestIdentity::popplerVersion()
 {
+    // The library that renders the PDF files, as loaded at run time.
+    QCOMPARE(ConfigManager().popplerVersion(), Poppler::Version::string());
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))
                 .match(ConfigManager().popplerVersion())
                 .hasMatch());

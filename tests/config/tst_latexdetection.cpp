@@ -1,5 +1,9 @@
 #include <config/configmanager.h>
+#include <online/dialogtexdownloadassistant.h>
 #include <platform/texsearch.h>
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,6 +34,7 @@ private slots:
 
     void realPdfLatexFound();
     void missingPdfLatexOffersInstaller();
+    void missingPdfLatexShowsTheAssistant();
     void storedFolder_data();
     void storedFolder();
     void emptyStoredFolderSkipsSubfolders();
@@ -39,6 +44,8 @@ private slots:
     void miktexSearch();
     void texProgramFolder_data();
     void texProgramFolder();
+    void storedFolderSearch_data();
+    void storedFolderSearch();
 
 private:
     void detect();
@@ -132,6 +139,36 @@ void TestLatexDetection::missingPdfLatexOffersInstaller()
     detect();
     QCOMPARE(_prompts, 2);
     QVERIFY(!QSettings().value("latexFound").toBool());
+}
+
+void TestLatexDetection::missingPdfLatexShowsTheAssistant()
+{
+    // Without a replacement prompt the detection runs the installer assistant itself, modally
+    // and without a parent; closing it lets the start-up go on.
+    ConfigManager::Instance.setLatexInstallerPrompt(nullptr);
+    qputenv("PATH", QFile::encodeName(_emptyPath));
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(50);
+    connect(&closer, &QTimer::timeout, [&shown] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        auto *assistant = qobject_cast<DialogTexDownloadAssistant *>(modal);
+        shown << (assistant ? QStringLiteral("assistant")
+                            : QLatin1String(modal->metaObject()->className()));
+        if (assistant && !assistant->parentWidget())
+            shown << QStringLiteral("no parent");
+        modal->close();
+    });
+    closer.start();
+    detect();
+    closer.stop();
+    ConfigManager::Instance.setLatexInstallerPrompt([this] { ++_prompts; });
+
+    QCOMPARE(shown, QStringList({QStringLiteral("assistant"), QStringLiteral("no parent")}));
+    QVERIFY(!QSettings().value("latexFound").toBool());
+    QVERIFY(debugLines.contains(QStringLiteral("latex not found ask for a the path ")));
 }
 
 void TestLatexDetection::storedFolder_data()
@@ -282,6 +319,53 @@ void TestLatexDetection::texProgramFolder()
     for (const QString &folder : programFolders)
         makePdfLatex(folder, "exit 0");
     QCOMPARE(Platform::texProgramFolder(_tree->filePath("bin")), _tree->filePath(expected));
+}
+
+void TestLatexDetection::storedFolderSearch_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("programFolders");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList miktex = {"tools/MiKTeX 2.9/miktex/bin"};
+    QTest::newRow("windows: MiKTeX under the stored folder")
+        << miktex << QStringList() << "tools" << true << "tools/MiKTeX 2.9/miktex/bin";
+    QTest::newRow("linux: no MiKTeX search") << miktex << QStringList() << "tools" << false << "";
+    const QStringList miktexAndBin = {"tools/MiKTeX 2.9/miktex/bin", "tools/bin"};
+    QTest::newRow("windows: the MiKTeX folder wins over a bin beside it")
+        << miktexAndBin << QStringList() << "tools" << true << "tools/MiKTeX 2.9/miktex/bin";
+    QTest::newRow("linux: the bin subfolder")
+        << miktexAndBin << QStringList() << "tools" << false << "tools/bin";
+    const QStringList texlive = {"texlive/2014/bin/x86_64-linux"};
+    const QStringList texlivePrograms = {"texlive/2014/bin/x86_64-linux"};
+    QTest::newRow("windows: bin itself")
+        << texlive << texlivePrograms << "texlive/2014" << true << "texlive/2014/bin";
+    QTest::newRow("linux: the architecture folder")
+        << texlive << texlivePrograms << "texlive/2014" << false << "texlive/2014/bin/x86_64-linux";
+    QTest::newRow("windows: nothing found")
+        << QStringList("tex/doc") << QStringList() << "tex" << true << "";
+    QTest::newRow("missing folder") << QStringList() << QStringList() << "gone" << false << "";
+    QTest::newRow("empty name, windows") << QStringList("bin") << QStringList() << "" << true << "";
+    QTest::newRow("empty name, linux") << QStringList("bin") << QStringList() << "" << false << "";
+}
+
+void TestLatexDetection::storedFolderSearch()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, programFolders);
+    QFETCH(QString, stored);
+    QFETCH(bool, windows);
+    QFETCH(QString, expected);
+    makeFolders(folders);
+    for (const QString &folder : programFolders)
+        makePdfLatex(folder, "exit 0");
+    // A "bin" in the working folder must never be taken for an empty stored name.
+    QDir::setCurrent(_tree->path());
+    const QString found = Platform::searchStoredTexFolderFor(
+        stored.isEmpty() ? QString() : _tree->filePath(stored), windows);
+    QCOMPARE(found, expected.isEmpty() ? QString() : _tree->filePath(expected));
 }
 
 QTEST_MAIN(TestLatexDetection)

@@ -131,6 +131,8 @@ private slots:
 
     void realPdflatex();
     void realUndefinedControlSequence();
+    void realDashedMasterName();
+    void realNonAsciiFileNames();
     void realBibliography();
     void realLatexmk();
 
@@ -237,6 +239,16 @@ void tst_Builder::commandChain_data()
         << "x;y \"z\".tex"
         << "pdflatex %1" << true << QStringList{"pdflatex|-aux-directory=.vellumora|x;y \"z\""}
         << QStringList{"pdflatex -aux-directory=.vellumora \"x;y \"z\"\""};
+    QTest::newRow("master name beginning with a dash is no option")
+        << "-shell-escape.tex"
+        << "latexmk -pdf %1;dvips -o %1.ps %1.dvi;pdflatex -jobname=%1 %1" << true
+        << QStringList{"latexmk|-aux-directory=.vellumora|-pdf|./-shell-escape",
+                       "dvips|-o|./-shell-escape.ps|./-shell-escape.dvi",
+                       "pdflatex|-aux-directory=.vellumora|-jobname=-shell-escape|./-shell-escape"}
+        << QStringList{"latexmk -aux-directory=.vellumora -pdf \"-shell-escape\"",
+                       "dvips -o \"-shell-escape.ps\" \"-shell-escape.dvi\"",
+                       "pdflatex -aux-directory=.vellumora -jobname=\"-shell-escape\" "
+                       "\"-shell-escape\""};
     QTest::newRow("latexmk gets the option")
         << "thesis.tex"
         << "latexmk -pdf %1" << true << QStringList{"latexmk|-aux-directory=.vellumora|-pdf|thesis"}
@@ -585,7 +597,8 @@ void tst_Builder::inputIsClosed()
 
 void tst_Builder::pathSetup()
 {
-    const QString folder = _docs->path() + QStringLiteral("/tex bin");
+    // A non-ASCII folder name shows the encoding in which this program's PATH is set.
+    const QString folder = _docs->path() + QString::fromUtf8("/tex bin é");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(writeTool(folder, QStringLiteral("vellumoratool")));
     const auto entries = [folder] {
@@ -669,6 +682,50 @@ void tst_Builder::realUndefinedControlSequence()
     QCOMPARE(errors.at(0).sourceLine, 3);
     QCOMPARE(errors.at(0).sourceFile, _file->getFilename());
     QCOMPARE(errors.at(1).message, QStringLiteral("Emergency stop."));
+}
+
+void tst_Builder::realDashedMasterName()
+{
+    requireTeX("pdflatex");
+    newFile(QStringLiteral("-shell-escape.tex"));
+    QVERIFY(writeFile(docPath("-shell-escape.tex"), article("Hello, world.")));
+    QSignalSpy success(_builder, &Builder::success);
+    _builder->builTex(QStringLiteral("pdflatex -interaction=nonstopmode %1"));
+    QVERIFY(success.wait(60000));
+    // Read as an option, the name would leave TeX without a file to compile.
+    QVERIFY(_builder->getOutput().contains("Output written on -shell-escape.pdf"));
+    QVERIFY(QFile::exists(docPath("-shell-escape.pdf")));
+}
+
+void tst_Builder::realNonAsciiFileNames()
+{
+    requireTeX("pdflatex");
+    newFile(QString::fromUtf8("thèse.tex"));
+    QVERIFY(writeFile(docPath(QString::fromUtf8("thèse.tex")),
+                      article("Voilà.\n\\input{chapitre-été}")));
+    QVERIFY(writeFile(docPath(QString::fromUtf8("chapitre-été.tex")), "Texte.\n\\foo\n"));
+    QSignalSpy error(_builder, &Builder::error);
+    _builder->builTex(QStringLiteral("pdflatex -interaction=nonstopmode %1"));
+    QVERIFY(error.wait(60000));
+    const QString output = _builder->getOutput();
+    QVERIFY(output.contains(QString::fromUtf8("(./chapitre-été.tex")));
+    QVERIFY(output.contains(QString::fromUtf8("Output written on thèse.pdf")));
+    QVERIFY(!output.contains(QChar(QChar::ReplacementCharacter)));
+
+    // The names in the log lead the filter to the included file.
+    LatexOutputFilter filter;
+    filter.setSourceFile(_file->getFilename());
+    filter.filterLog(output);
+    QCOMPARE(filter.getItems().size(), 2);
+    const LogItem missing = filter.getItems().at(0);
+    QCOMPARE(missing.type, int(LogItem::Warning));
+    QCOMPARE(missing.sourceFile, _file->getFilename());
+    QCOMPARE(missing.message, QString::fromUtf8("No file thèse.aux."));
+    const LogItem item = filter.getItems().at(1);
+    QCOMPARE(item.type, int(LogItem::Error));
+    QCOMPARE(item.sourceFile, docPath(QString::fromUtf8("chapitre-été.tex")));
+    QCOMPARE(item.sourceLine, 2);
+    QCOMPARE(item.message, QStringLiteral("Undefined control sequence. \\foo"));
 }
 
 void tst_Builder::realBibliography()

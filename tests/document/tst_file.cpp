@@ -283,6 +283,10 @@ void TestFile::save_data()
                                                          << QByteArray("\xff\xfe"
                                                                        "b\0c\0",
                                                                        6);
+    QTest::newRow("UTF-16BE byte-order mark written back")
+        << QByteArray("\xfe\xff\0a", 4) << "b" << QByteArray("\xfe\xff\0b", 4);
+    QTest::newRow("UTF-32LE byte-order mark written back")
+        << QByteArray("\xff\xfe\0\0a\0\0\0", 8) << "b" << QByteArray("\xff\xfe\0\0b\0\0\0", 8);
     QTest::newRow("no byte-order mark added")
         << QByteArray("a") << QString::fromUtf8("é") << QByteArray("\xc3\xa9");
 }

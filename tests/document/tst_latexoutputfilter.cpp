@@ -99,6 +99,25 @@ QList<LogItem> reportItems()
     };
 }
 
+// The items of the nested fixture: an included file in a folder whose long name TeX wraps at
+// the end of the line, which includes a second one; items come from each level.
+QList<LogItem> nestedItems()
+{
+    const QString main = QStringLiteral("main.tex");
+    const QString folder =
+        QStringLiteral("sections/a folder whose rather long name makes TeX wrap the path/");
+    const QString introduction = folder + QStringLiteral("introduction.tex");
+    const QString inner = folder + QStringLiteral("inner part.tex");
+    return {
+        warning(main, 0, QStringLiteral("No file main.aux.")),
+        warning(inner, 1, QStringLiteral("Reference `sec:nowhere' on page 1 undefined")),
+        error(inner, 2, QStringLiteral("Undefined control sequence. \\undefinedininner")),
+        badBox(introduction, 3, QStringLiteral("Overfull \\hbox (120.82532pt too wide) detected")),
+        error(main, 5, QStringLiteral("Undefined control sequence. \\undefinedinmain")),
+        warning(main, 0, QStringLiteral("There were undefined references.")),
+    };
+}
+
 QString readFile(const QString &path)
 {
     QFile file(path);
@@ -151,6 +170,7 @@ private slots:
 
     void realLogs_data();
     void realLogs();
+    void livePdflatexRun_data();
     void livePdflatexRun();
 
 private:
@@ -521,32 +541,50 @@ void tst_LatexOutputFilter::looksLikeFileName()
 
 void tst_LatexOutputFilter::realLogs_data()
 {
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("logFile");
     QTest::addColumn<QList<LogItem>>("expected");
 
-    // Output of "pdflatex -interaction=nonstopmode main.tex" in tests/data/logs/report, as the
+    // Output of "pdflatex -interaction=nonstopmode main.tex" in tests/data/logs/<fixture>, as the
     // builder collects it, and the transcript that the same run wrote.
-    QTest::newRow("pdflatex output") << QStringLiteral("report.out") << reportItems();
-    QTest::newRow("pdflatex transcript") << QStringLiteral("report.log") << reportItems();
+    QTest::newRow("report: pdflatex output") << "report"
+                                             << "report.out" << reportItems();
+    QTest::newRow("report: pdflatex transcript") << "report"
+                                                 << "report.log" << reportItems();
+    QTest::newRow("nested: pdflatex output") << "nested"
+                                             << "nested.out" << nestedItems();
+    QTest::newRow("nested: pdflatex transcript") << "nested"
+                                                 << "nested.log" << nestedItems();
 }
 
 void tst_LatexOutputFilter::realLogs()
 {
+    QFETCH(QString, fixture);
     QFETCH(QString, logFile);
     QFETCH(QList<LogItem>, expected);
-    const QString folder = QStringLiteral(VELLUMORA_TEST_DATA "/logs/report");
+    const QString folder = QStringLiteral(VELLUMORA_TEST_DATA "/logs/") + fixture;
     const QString log = readFile(QStringLiteral(VELLUMORA_TEST_DATA "/logs/") + logFile);
     QVERIFY(!log.isEmpty());
     COMPARE_LOG_ITEMS(filter(folder + QStringLiteral("/main.tex"), log),
                       inFolder(expected, folder));
 }
 
+void tst_LatexOutputFilter::livePdflatexRun_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QList<LogItem>>("expected");
+    QTest::newRow("report") << "report" << reportItems();
+    QTest::newRow("nested") << "nested" << nestedItems();
+}
+
 void tst_LatexOutputFilter::livePdflatexRun()
 {
+    QFETCH(QString, fixture);
+    QFETCH(QList<LogItem>, expected);
     if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
         QSKIP("pdflatex is not installed");
-    const QString folder = _dir + QStringLiteral("/report");
-    QVERIFY(copyFolder(QStringLiteral(VELLUMORA_TEST_DATA "/logs/report"), folder));
+    const QString folder = _dir + QLatin1Char('/') + fixture;
+    QVERIFY(copyFolder(QStringLiteral(VELLUMORA_TEST_DATA "/logs/") + fixture, folder));
 
     QProcess pdflatex;
     pdflatex.setWorkingDirectory(folder);
@@ -557,10 +595,10 @@ void tst_LatexOutputFilter::livePdflatexRun()
     const QString output = QString::fromUtf8(pdflatex.readAllStandardOutput());
 
     COMPARE_LOG_ITEMS(filter(folder + QStringLiteral("/main.tex"), output),
-                      inFolder(reportItems(), folder));
+                      inFolder(expected, folder));
     COMPARE_LOG_ITEMS(filter(folder + QStringLiteral("/main.tex"),
                              readFile(folder + QStringLiteral("/main.log"))),
-                      inFolder(reportItems(), folder));
+                      inFolder(expected, folder));
 }
 
 QTEST_MAIN(tst_LatexOutputFilter)

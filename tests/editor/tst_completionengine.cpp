@@ -52,6 +52,8 @@ private slots:
     void placement();
     void popupKeys();
     void typingIntoPopupRefilters();
+    void popupHandsKeysToTheEditor_data();
+    void popupHandsKeysToTheEditor();
     void escapeGivesFocusBack();
     void tooltipStaysInTheEditorsWindow();
 
@@ -259,6 +261,15 @@ void TestCompletionEngine::candidates_data()
                                                              "\\section*{@title}",
                                                              "\\sectionmark{@text}",
                                                              "\\Section"};
+    QTest::newRow("four groups: document words in other case before the word list")
+        << "\\newcommand{\\SECx}{}\\newcommand{\\secy}{}\n\\sec@"
+        << QStringList{"\\secy",
+                       "\\SECx",
+                       "\\sec",
+                       "\\section{@title}",
+                       "\\section*{@title}",
+                       "\\sectionmark{@text}",
+                       "\\Section"};
     QTest::newRow("the typed command alone opens nothing") << "\\item@" << QStringList();
     QTest::newRow("the typed command and a longer one")
         << "\\newcommand{\\itemize}{}\n\\item@" << QStringList{"\\itemize", "\\item"};
@@ -436,6 +447,37 @@ void TestCompletionEngine::typingIntoPopupRefilters()
     // No entry matches "\\secT" in its case: all four come from the case-insensitive group.
     QCOMPARE(rows(), QStringList({"\\Section", "\\section{@title}", "\\section*{@title}",
                                   "\\sectionmark{@text}"}));
+}
+
+void TestCompletionEngine::popupHandsKeysToTheEditor_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("space is typed by the editor")
+        << int(Qt::Key_Space) << int(Qt::NoModifier) << "\\newcommand{\\secref}{}\n\\sec @"
+        << false;
+    QTest::newRow("digit is typed by the editor")
+        << int(Qt::Key_1) << int(Qt::NoModifier) << "\\newcommand{\\secref}{}\n\\sec1@"
+        << false;
+    // A letter with Ctrl is a shortcut of the editor, not text; the trigger then runs again.
+    QTest::newRow("ctrl and a letter reach the editor")
+        << int(Qt::Key_A) << int(Qt::ControlModifier)
+        << QString("«\\newcommand{\\secref}{}\n\\sec»") << true;
+}
+
+void TestCompletionEngine::popupHandsKeysToTheEditor()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, expected);
+    QFETCH(bool, visible);
+    propose("\\newcommand{\\secref}{}\n\\sec@");
+    QVERIFY(popup()->isVisible());
+    QTest::keyClick(popup(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(_fixture->textWithMarks(), expected);
+    QCOMPARE(popup()->isVisible(), visible);
 }
 
 void TestCompletionEngine::escapeGivesFocusBack()

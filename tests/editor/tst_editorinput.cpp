@@ -39,6 +39,9 @@ QList<Key> parseKeys(const QString &sequence)
         {"Down", {Qt::Key_Down, Qt::NoModifier, QString()}},
         {"Shift", {Qt::Key_Shift, Qt::ShiftModifier, QString()}},
         {"C-z", {Qt::Key_Z, Qt::ControlModifier, QString(QChar(0x1a))}},
+        {"C-S-z", {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0x1a))}},
+        {"C-c", {Qt::Key_C, Qt::ControlModifier, QString(QChar(0x03))}},
+        {"C-x", {Qt::Key_X, Qt::ControlModifier, QString(QChar(0x18))}},
         {"C-Space", {Qt::Key_Space, Qt::ControlModifier, " "}},
         {"C-S-Space", {Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier, " "}},
         {"M-Space", {Qt::Key_Space, Qt::MetaModifier, " "}},
@@ -93,12 +96,18 @@ private slots:
     void capitalsDoNotStartMatching();
     void acceptingWithoutEntry();
     void staleEntryIsNotAccepted();
+    void keysFromAnotherChildAreNotTyped_data();
     void keysFromAnotherChildAreNotTyped();
+    void arrowInTheEditorFocusesThePopup();
+    void insertPlainText_data();
+    void insertPlainText();
     void altClickAddsACursor_data();
     void altClickAddsACursor();
     void mousePressEndsLiveMode_data();
     void mousePressEndsLiveMode();
     void liveModeOutlivesTypingAtFields();
+    void standardBindingsKeepLiveMode_data();
+    void standardBindingsKeepLiveMode();
     void keysEndingLiveMode_data();
     void keysEndingLiveMode();
     void ctrlWheelChangesThePointSize_data();
@@ -356,6 +365,15 @@ void TestEditorInput::keys_data()
     QTest::newRow("shift space types a space") << "a@b"
                                                << "<S-Space>"
                                                << "a @b" << 1;
+    QTest::newRow("copy drops them and keeps the text") << "«ab» c|"
+                                                        << "<C-c>"
+                                                        << "«ab» c" << 0;
+    QTest::newRow("cut drops them and cuts the selection") << "«ab» c|"
+                                                           << "<C-x>"
+                                                           << "@ c" << 1;
+    QTest::newRow("redo drops them") << "a@ b|"
+                                     << "<C-S-z>"
+                                     << "a@ b" << 0;
 }
 
 void TestEditorInput::keys()
@@ -498,32 +516,103 @@ void TestEditorInput::staleEntryIsNotAccepted()
     QCOMPARE(_fixture->textWithMarks(), QString("x \\sect\n@i"));
 }
 
+void TestEditorInput::keysFromAnotherChildAreNotTyped_data()
+{
+    QTest::addColumn<bool>("popupOpen");
+    QTest::newRow("popup hidden") << false;
+    // The popup still shows a selected entry, but the key does not come from it.
+    QTest::newRow("popup open") << true;
+}
+
 void TestEditorInput::keysFromAnotherChildAreNotTyped()
 {
+    QFETCH(bool, popupOpen);
     showEditor();
-    setText("ab@");
+    setText("x @");
+    type(popupOpen ? "\\secti" : "ab");
+    const QString before = _fixture->textWithMarks();
+    CompletionEngine *popup = editor()->completionEngine();
+    QCOMPARE(popup->isVisible(), popupOpen);
+    if (popupOpen)
+        QVERIFY(!popup->selectedItems().isEmpty());
     auto *field = new QLineEdit(editor());
     field->show();
     field->setFocus();
     QTRY_VERIFY(field->hasFocus());
+    // The line edit leaves Return to its parent, the editor.
     QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(_fixture->textWithMarks(), QString("ab@"));
+    QCOMPARE(_fixture->textWithMarks(), before);
+    QCOMPARE(popup->isVisible(), popupOpen);
     delete field;
+}
+
+void TestEditorInput::arrowInTheEditorFocusesThePopup()
+{
+    showEditor();
+    setText("x @");
+    type("\\secti");
+    CompletionEngine *popup = editor()->completionEngine();
+    QVERIFY(popup->isVisible());
+    editor()->setFocus();
+    QTRY_VERIFY(editor()->hasFocus());
+    QVERIFY(popup->isVisible());
+    QTextCursor extra(_fixture->document);
+    editor()->addTextCursor(extra);
+    const QString before = editor()->toPlainText();
+    const int row = popup->currentRow();
+    // The key itself is consumed: the popup takes the focus but its row does not move.
+    type("<Down>", editor());
+    QTRY_VERIFY(popup->hasFocus());
+    QCOMPARE(popup->currentRow(), row);
+    QVERIFY(editor()->textCursors().isEmpty());
+    QCOMPARE(editor()->toPlainText(), before);
+}
+
+void TestEditorInput::insertPlainText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("letters go to the main and the first extra cursor")
+        << "a@ b| c|"
+        << "xy 1"
+        << "axy 1@ bxy 1| c|";
+    QTest::newRow("other characters go to the main cursor only") << "a@ b| c|"
+                                                                 << "x-y"
+                                                                 << "ax-y@ b| c|";
+    QTest::newRow("without extra cursors") << "a@b"
+                                           << "{x}"
+                                           << "a{x}@b";
+    QTest::newRow("over a selection") << "«ab»c"
+                                      << "x"
+                                      << "x@c";
+}
+
+void TestEditorInput::insertPlainText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, inserted);
+    QFETCH(QString, expected);
+    setText(text);
+    editor()->insertPlainText(inserted);
+    QCOMPARE(textWithMarks(), expected);
 }
 
 void TestEditorInput::altClickAddsACursor_data()
 {
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("extraCursors");
-    QTest::newRow("alt keeps the old caret") << int(Qt::AltModifier) << 2;
-    QTest::newRow("alt and shift drop them") << int(Qt::AltModifier | Qt::ShiftModifier) << 0;
-    QTest::newRow("plain click drops them") << int(Qt::NoModifier) << 0;
+    QTest::addColumn<QList<int>>("extraCursors");
+    QTest::newRow("alt keeps the old caret") << int(Qt::AltModifier) << QList<int>{7, 3};
+    QTest::newRow("alt and shift drop them")
+        << int(Qt::AltModifier | Qt::ShiftModifier) << QList<int>{};
+    QTest::newRow("plain click drops them") << int(Qt::NoModifier) << QList<int>{};
+    QTest::newRow("ctrl without a link keeps them") << int(Qt::ControlModifier) << QList<int>{7};
 }
 
 void TestEditorInput::altClickAddsACursor()
 {
     QFETCH(int, modifiers);
-    QFETCH(int, extraCursors);
+    QFETCH(QList<int>, extraCursors);
     showEditor();
     setText("abc@ def| ghi");
     QTextCursor target(_fixture->document);
@@ -531,11 +620,12 @@ void TestEditorInput::altClickAddsACursor()
     const QRect rect = editor()->cursorRect(target);
     QTest::mouseClick(editor()->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers),
                       QPoint(rect.left() + 1, rect.center().y()));
-    QCOMPARE(editor()->textCursors().size(), extraCursors);
-    if (extraCursors) {
-        QCOMPARE(editor()->textCursors().last().position(), 3);
-        QCOMPARE(editor()->textCursor().position(), 9);
-    }
+    QList<int> positions;
+    for (const QTextCursor &extra : editor()->textCursors())
+        positions << extra.position();
+    QCOMPARE(positions, extraCursors);
+    // The press moves the caret in every case.
+    QCOMPARE(editor()->textCursor().position(), 9);
 }
 
 void TestEditorInput::mousePressEndsLiveMode_data()
@@ -570,6 +660,26 @@ void TestEditorInput::liveModeOutlivesTypingAtFields()
     // A key outside the typing set ends it.
     type("<");
     QVERIFY(!editor()->isScriptRunning());
+}
+
+void TestEditorInput::standardBindingsKeepLiveMode_data()
+{
+    QTest::addColumn<QString>("sequence");
+    QTest::newRow("undo") << "<C-z>";
+    QTest::newRow("redo") << "<C-S-z>";
+    QTest::newRow("copy") << "<C-c>";
+    QTest::newRow("cut") << "<C-x>";
+}
+
+// The standard bindings stop before the live-mode rules: only the extra cursors go.
+void TestEditorInput::standardBindingsKeepLiveMode()
+{
+    QFETCH(QString, sequence);
+    setText("a «b» c|");
+    editor()->setScriptRunning(true);
+    type(sequence);
+    QVERIFY(editor()->isScriptRunning());
+    QVERIFY(editor()->textCursors().isEmpty());
 }
 
 void TestEditorInput::keysEndingLiveMode_data()

@@ -282,7 +282,15 @@ void TestPlaceholders::extraCaretsAreDrawn()
     editor->viewport()->repaint();
     const QRect column(caret.left(), caret.top() + 2, 1, caret.height() - 4);
     const double before = colourShare(editor->viewport()->grab().toImage(), column, text);
+    // Cursors that have no place in this document are passed over: a null one and one of
+    // another document.
+    QTextDocument other;
+    other.setPlainText("first line\nsecond line");
+    QTextCursor foreign(&other);
+    foreign.setPosition(12 + 3);
+    editor->addTextCursor(QTextCursor());
     editor->addTextCursor(extra);
+    editor->addTextCursor(foreign);
     editor->viewport()->repaint();
     const double after = colourShare(editor->viewport()->grab().toImage(), column, text);
     QVERIFY2(after > before + 0.5, qPrintable(QString("%1 %2").arg(before).arg(after)));

@@ -1,6 +1,10 @@
 #include "editorfixture.h"
 
+#include <editor/blockdata.h>
+
 #include <QtTest>
+
+#include <random>
 
 namespace {
 
@@ -42,11 +46,14 @@ private slots:
     void bracketMatching_data();
     void bracketMatching();
     void longDocumentWithEarlyUnclosedBrace();
+    void bracketSearchesOverManyBlocks();
     void environmentTwin_data();
     void environmentTwin();
     void environmentTwinAddedOnce();
+    void doubleClickAndTypeRenamesBothNames();
     void unmatchedBraces_data();
     void unmatchedBraces();
+    void unmatchedBracesFollowEdits();
 
 private:
     std::unique_ptr<EditorFixture> _fixture;
@@ -186,6 +193,25 @@ void TestSelectionLayers::longDocumentWithEarlyUnclosedBrace()
     QCOMPARE(rangesOf(_fixture->editor->getExtraSelections(6)).size(), 1);
 }
 
+void TestSelectionLayers::bracketSearchesOverManyBlocks()
+{
+    // A brace on the first line and its partner on the last, with many lines between: each
+    // search walks every block to the other end.
+    const int lines = 150000;
+    _fixture->setText("{" + QString("\nx").repeated(lines) + "}");
+    WidgetTextEdit *editor = _fixture->editor.get();
+    QTextDocument *document = editor->document();
+    const QTextBlock first = document->firstBlock();
+    const QTextBlock last = document->lastBlock();
+    QCOMPARE(document->blockCount(), lines + 1);
+    const int closing = last.position() + last.length() - 2;
+    QCOMPARE(editor->matchForward(first, BracketMark::OpenBrace, 1, 0), closing);
+    QCOMPARE(editor->matchBackward(last, BracketMark::CloseBrace, -1, 0), 0);
+    // Without a partner the searches run off the document's ends.
+    QCOMPARE(editor->matchForward(first.next(), BracketMark::OpenBrace, 0, 1), -1);
+    QCOMPARE(editor->matchBackward(last.previous(), BracketMark::CloseBrace, 0, 1), -1);
+}
+
 void TestSelectionLayers::environmentTwin_data()
 {
     QTest::addColumn<QString>("text");
@@ -236,6 +262,23 @@ void TestSelectionLayers::environmentTwinAddedOnce()
     QCOMPARE(_fixture->editor->textCursors().size(), 1);
 }
 
+void TestSelectionLayers::doubleClickAndTypeRenamesBothNames()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    editor->resize(400, 200);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    _fixture->setText("\\begin{itemize}\n\\item x\n\\end{itemize}");
+    QTextCursor name(editor->document());
+    name.setPosition(7 + 3);
+    QTest::mouseDClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       editor->cursorRect(name).center());
+    QCOMPARE(editor->textCursor().selectedText(), QString("itemize"));
+    QCOMPARE(editor->textCursors().size(), 1);
+    QTest::keyClicks(editor, "enumerate");
+    QCOMPARE(editor->toPlainText(), QString("\\begin{enumerate}\n\\item x\n\\end{enumerate}"));
+}
+
 void TestSelectionLayers::unmatchedBraces_data()
 {
     QTest::addColumn<QString>("text");
@@ -257,6 +300,51 @@ void TestSelectionLayers::unmatchedBraces()
     QCOMPARE(rangesOf(layer), unmatched);
     for (const QTextEdit::ExtraSelection &selection : layer)
         QCOMPARE(selection.format.foreground().color(), QColor(255, 100, 100, 100));
+}
+
+void TestSelectionLayers::unmatchedBracesFollowEdits()
+{
+    // After any edit, the unmatched-brace layer is what the two searches over the records give:
+    // the first "}" that closes nothing, else the last "{" that nothing closes.
+    const QStringList pieces = {"{", "}", "a", "\n", "% {", "\\{", "\\verb|}|", " ", "{}"};
+    WidgetTextEdit *editor = _fixture->editor.get();
+    QTextDocument *document = editor->document();
+    std::mt19937 random(20261231);
+    auto randomText = [&] {
+        QString text;
+        for (int k = int(random() % 30); k > 0; --k)
+            text += pieces[random() % pieces.size()];
+        return text;
+    };
+    for (int round = 0; round < 40; ++round) {
+        _fixture->setText(randomText());
+        for (int edit = 0; edit < 8; ++edit) {
+            QTextCursor cursor(document);
+            cursor.setPosition(int(random() % document->characterCount()));
+            if (random() % 3 == 0) {
+                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            } else {
+                cursor.insertText(pieces[random() % pieces.size()]);
+            }
+            editor->matchAll();
+            const Ranges found = rangesOf(editor->getExtraSelections(6));
+
+            const QTextBlock last = document->lastBlock();
+            const auto *lastData = dynamic_cast<const BlockData *>(last.userData());
+            QVERIFY(lastData);
+            const int open = editor->matchBackward(last, BracketMark::CloseBrace,
+                                                   lastData->brackets().size() - 1, 0);
+            const int stray =
+                editor->matchForward(document->firstBlock(), BracketMark::OpenBrace, 0, 0);
+            Ranges expected;
+            if (stray != -1)
+                expected << qMakePair(0, stray);
+            else if (open != -1)
+                expected << qMakePair(open, last.position() + last.length() - 1);
+            QVERIFY2(found == expected, qPrintable(document->toPlainText()));
+        }
+    }
 }
 
 QTEST_MAIN(TestSelectionLayers)

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <random>
+
 namespace {
 
 // An editor with the real highlighter, so the outline reads the records that the program makes.
@@ -56,6 +58,7 @@ private slots:
     void sectionBlockNumber();
     void clearFreesNodes();
     void deeplyNestedEnvironments();
+    void rebuildAfterEditsMatchesFreshOutline();
 };
 
 void TestTextStruct::sectionList_data()
@@ -256,6 +259,70 @@ void TestTextStruct::deeplyNestedEnvironments()
     QCOMPARE(node->level, depth);
     outline->clear();
     QVERIFY(outline->environmentRoot().children.isEmpty());
+}
+
+namespace {
+
+// Every node of a tree below its root, in pre-order, with all its fields.
+void dumpTree(const TextStructNode &node, int depth, QStringList &lines)
+{
+    for (const TextStructNode *child : node.children) {
+        QVERIFY(child->parent == &node);
+        lines << QString("%1%2 type %3 level %4 positions %5-%6 blocks %7-%8")
+                     .arg(QString(depth, ' '), child->name)
+                     .arg(child->type)
+                     .arg(child->level)
+                     .arg(child->startPosition)
+                     .arg(child->endPosition)
+                     .arg(child->startBlock)
+                     .arg(child->endBlock);
+        dumpTree(*child, depth + 1, lines);
+    }
+}
+
+QString dump(const TextStruct &outline)
+{
+    QStringList lines;
+    dumpTree(outline.environmentRoot(), 0, lines);
+    lines << "--";
+    dumpTree(outline.sectionRoot(), 0, lines);
+    return lines.join('\n');
+}
+
+} // namespace
+
+void TestTextStruct::rebuildAfterEditsMatchesFreshOutline()
+{
+    // The outline of an edited document, rebuilt after every change, equals the outline that a
+    // new editor builds from the same text.
+    const QStringList pieces = {"\\begin{a}", "\\end{a}", "\\begin{b}", "\\end{b}",
+                                "\\begin{document}", "\\end{document}", "\\section{S}",
+                                "\\subsection{T}", "\\chapter{C}", "%", "\n", "\n", "x ",
+                                "}", "{", "\\verb|"};
+    std::mt19937 random(20261231);
+    Fixture edited;
+    for (int round = 0; round < 30; ++round) {
+        QString text;
+        for (int k = int(random() % 40); k > 0; --k)
+            text += pieces[random() % pieces.size()];
+        edited.setText(text);
+        QTextDocument *document = edited.editor.document();
+        for (int edit = 0; edit < 10; ++edit) {
+            QTextCursor cursor(document);
+            cursor.setPosition(int(random() % document->characterCount()));
+            if (random() % 3 == 0) {
+                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
+                                    int(random() % 12) + 1);
+                cursor.removeSelectedText();
+            } else {
+                cursor.insertText(pieces[random() % pieces.size()]);
+            }
+            const QString outline = dump(*edited.editor.textStruct());
+            Fixture fresh;
+            fresh.setText(document->toPlainText());
+            QCOMPARE(outline, dump(*fresh.editor.textStruct()));
+        }
+    }
 }
 
 QTEST_MAIN(TestTextStruct)

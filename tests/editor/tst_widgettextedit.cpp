@@ -1,6 +1,7 @@
 #include "editorfixture.h"
 
 #include <document/file.h>
+#include <editor/blockdata.h>
 #include <editor/completionengine.h>
 #include <editor/highlightercontext.h>
 #include <editor/spellchecker.h>
@@ -105,6 +106,7 @@ private slots:
     void spellingEntries();
     void spellingWithoutSuggestionOrCodec();
     void unstorableUserWordIsReported();
+    void addedWordLosesItsUnderline();
     void insertFile();
     void insertPlainTextAtExtraCursor();
     void setFocusWithKeyEvent();
@@ -480,6 +482,25 @@ void TestWidgetTextEdit::unstorableUserWordIsReported()
     QVERIFY(checker.spell("vellumorax"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No text codec"));
     QVERIFY(!editor.addWordToDictionary("other", &checker, "no-such-encoding", "missing"));
+}
+
+void TestWidgetTextEdit::addedWordLosesItsUnderline()
+{
+    SpellingFixture fixture;
+    fixture.editor.setSyntaxHighlighter(&fixture.highlighter);
+    fixture.setText("This is a wrod here");
+    auto misspelled = [&fixture](int column) {
+        const auto *data =
+            dynamic_cast<const BlockData *>(fixture.editor.document()->firstBlock().userData());
+        return data && data->characters.at(column).misspelled;
+    };
+    QVERIFY(misspelled(11));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be stored"));
+    fixture.editor.addWordToDictionary("wrod", &fixture.checker, fixture.checker.encoding(),
+                                       "missing");
+    // The document is highlighted again at once with the word accepted.
+    QVERIFY(!misspelled(11));
+    QVERIFY(!misspelled(10));
 }
 
 void TestWidgetTextEdit::insertFile()

@@ -80,6 +80,7 @@ private slots:
     void ambiguousShortcutTriesInOrder();
     void saveMacro();
     void saveTabKeys();
+    void savedFileReadsBack();
     void renameMacro();
     void renameFolder();
     void deleteMacro();
@@ -407,6 +408,27 @@ void TestMacroEngine::saveTabKeys()
     engine.saveMacro("a", "", "TAB", "", "");
     engine.saveMacro("Group/new", "", "Tab", "", "");
     QCOMPARE(names(engine.tabMacros()), QStringList({"Group/one", "a", "Group/new"}));
+}
+
+// A saved file is UTF-8 and a later load gives back the record, "]]>" in the content included.
+void TestMacroEngine::savedFileReadsBack()
+{
+    MacroEngine engine;
+    loadFixture(engine);
+    QVERIFY(engine.renameFolder("", QString::fromUtf8("Équipe")));
+    const QString name = QString::fromUtf8("Équipe/début é");
+    const Macro expected{name, "Ctrl+Alt+U", QString::fromUtf8("x ]]> y\n\t<?write('é');?> 中]]>"),
+                         QString::fromUtf8("(é|ü)"), QString::fromUtf8("Deux & <trois> ü"), false};
+    engine.saveMacro(name, expected.description, expected.keys, expected.leftWord,
+                     expected.content);
+    QFile file(_folder + name + ".vellumora-macro");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), expected.toXml().toUtf8());
+
+    MacroEngine reloaded;
+    loadFixture(reloaded);
+    QCOMPARE(reloaded.macro(name), expected);
+    QVERIFY(reloaded.macro(QString::fromUtf8("Équipe/\\")).name.isEmpty());
 }
 
 void TestMacroEngine::renameMacro()

@@ -2,6 +2,7 @@
 #include <app/mainwindow.h>
 #include <app/widgetfile.h>
 #include <config/configmanager.h>
+#include <document/file.h>
 #include <editor/widgettextedit.h>
 #include <macros/macroengine.h>
 #include <macros/scriptengine.h>
@@ -38,6 +39,9 @@ private slots:
     void cleanup();
     void tabTrigger_data();
     void tabTrigger();
+    void keysInFocusedEditor_data();
+    void keysInFocusedEditor();
+    void typingInLiveFields();
     void shortcutWithoutDocument();
     void ambiguousCtrlE();
     void simpleDocumentInNewDocument();
@@ -62,10 +66,19 @@ void TestMacroTriggers::initTestCase()
     QVERIFY(QTest::qWaitForWindowActive(_window.get()));
 }
 
+// Documents are closed through the window, as its tabs close them, so that the tab bar holds
+// no closed document; they are marked unmodified so that closing asks nothing.
 void TestMacroTriggers::cleanup()
 {
+    while (!FileManager::Instance.widgetFiles().isEmpty()) {
+        for (WidgetFile *widget : FileManager::Instance.widgetFiles())
+            widget->file()->setModified(false);
+        if (!_window->closeTab(0))
+            break;
+    }
     for (WidgetFile *widget : FileManager::Instance.widgetFiles())
         FileManager::Instance.close(widget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 WidgetTextEdit *TestMacroTriggers::newDocument(const QString &text)
@@ -104,6 +117,68 @@ void TestMacroTriggers::tabTrigger()
     QCOMPARE(editor.toPlainText(), expected);
     if (typed != expected)
         QVERIFY(editor.textCursor().selectedText().startsWith("\\verb#{{"));
+}
+
+// Keys typed into the focused editor of the window, whose macro shortcuts are installed: the
+// Tab key stays the editor's (Tab macros, else indentation) and Ctrl+E reaches the store.
+void TestMacroTriggers::keysInFocusedEditor_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Tab macro") << "Intro sec" << int(Qt::Key_Tab) << int(Qt::NoModifier)
+                               << "Intro \\section{" + fieldMarker("name") + "}";
+    QTest::newRow("Tab without macro")
+        << "Intro" << int(Qt::Key_Tab) << int(Qt::NoModifier) << "Intro    ";
+    QTest::newRow("Ctrl+E on a word")
+        << "itemize" << int(Qt::Key_E) << int(Qt::ControlModifier)
+        << "\\begin{itemize}\n    " + fieldMarker("text") + "\n\\end{itemize}";
+    QTest::newRow("Ctrl+Shift+N into an empty document")
+        << "" << int(Qt::Key_N) << int(Qt::ControlModifier | Qt::ShiftModifier)
+        << "\n\\documentclass{" + fieldMarker("Type") +
+               "}\n\n\\begin{document}\n\n\\title{" + fieldMarker("Title") + "}\n\\author{" +
+               fieldMarker("Author") + "}\n\\maketitle\n\n\\end{document}\n";
+}
+
+void TestMacroTriggers::keysInFocusedEditor()
+{
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, expected);
+    WidgetTextEdit *editor = newDocument(text);
+    // The window shows the new document from the event loop.
+    QTRY_VERIFY(editor->isVisible());
+    _window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(editor->toPlainText(), expected);
+    QCOMPARE(FileManager::Instance.widgetFiles().size(), 1);
+}
+
+// Ctrl+E on an empty line, then the environment typed key by key into the first field: both
+// fields and the script's item follow; one undo takes back one keystroke and its re-expansion.
+void TestMacroTriggers::typingInLiveFields()
+{
+    WidgetTextEdit *editor = newDocument("line\n");
+    QTRY_VERIFY(editor->isVisible());
+    _window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(editor->textCursor().selectedText(), fieldMarker("environment"));
+    QTest::keyClicks(editor, "itemiz");
+    const QString before = editor->toPlainText();
+    QCOMPARE(before, "line\n\\begin{itemiz}\n    " + fieldMarker("text") + "\n\\end{itemiz}");
+    QTest::keyClick(editor, Qt::Key_E);
+    QCOMPARE(editor->toPlainText(),
+             "line\n\\begin{itemize}\n    \\item " + fieldMarker("text") + "\n\\end{itemize}");
+    editor->undo();
+    QCOMPARE(editor->toPlainText(), before);
 }
 
 void TestMacroTriggers::shortcutWithoutDocument()

@@ -101,6 +101,7 @@ private slots:
     void typedTextStaysText();
     void deletedFieldShowsMarker();
     void laterFieldWins();
+    void adjacentFieldsKeepTheirText();
     void fieldShowingMarkerHoldsNoText();
     void insertBeginEnd();
     void wrapBeginEnd();
@@ -188,6 +189,13 @@ void TestScriptEngine::expansion_data()
         << "";
     QTest::newRow("numbered past the captures")
         << "<${2:env}>" << QStringList({"w", "c"}) << "X<" + fieldMarker("env") + ">Y"
+        << "";
+    QTest::newRow("adjacent fields, first captured")
+        << "<${1:env}${b}>" << QStringList({"w", "cap"}) << "X<cap" + fieldMarker("b") + ">Y"
+        << "";
+    QTest::newRow("adjacent fields, both captured")
+        << "${1:a}${2:b}${3:c}" << QStringList({"w", "A", "", "C"})
+        << "XA" + fieldMarker("b") + "CY"
         << "";
     QTest::newRow("number 0 never captured")
         << "<${0:env}>" << QStringList({"w", "c"}) << "X<" + fieldMarker("env") + ">Y"
@@ -510,6 +518,20 @@ void TestScriptEngine::deletedFieldShowsMarker()
     QCOMPARE(_editor->toPlainText(), QString("q|q|q"));
     backspace(*_editor);
     QCOMPARE(_editor->toPlainText(), fieldMarker("a") + "|" + fieldMarker("a") + "|q");
+}
+
+// Text typed at the edge between two fields belongs to the field typed in only.
+void TestScriptEngine::adjacentFieldsKeepTheirText()
+{
+    QVERIFY(_editor->applyMacro(makeMacro(".*", "${a}${b}|${a}<?write('[' + b + ']');?>"), true));
+    QCOMPARE(_editor->textCursor().selectedText(), fieldMarker("a"));
+    typeText(*_editor, "x");
+    QCOMPARE(_editor->toPlainText(), "x" + fieldMarker("b") + "|x[]");
+    typeText(*_editor, "y");
+    QCOMPARE(_editor->toPlainText(), "xy" + fieldMarker("b") + "|xy[]");
+    QCOMPARE(_editor->textCursor().position(), 2);
+    backspace(*_editor);
+    QCOMPARE(_editor->toPlainText(), "x" + fieldMarker("b") + "|x[]");
 }
 
 void TestScriptEngine::laterFieldWins()

@@ -95,6 +95,7 @@ private slots:
     void zoomTable_data();
     void zoomTable();
     void zoomRendersAgainAfterDelay();
+    void reloadCancelsPendingRerender();
     void wheelScrollsOrZooms();
     void horizontalWheelScrollsSideways();
     void pinchGestureZoomsAtMouse();
@@ -277,6 +278,19 @@ void TestWidgetPdfDocument::zoomRendersAgainAfterDelay()
     QCOMPARE(fixture.view->pageImage(0).size(), QSize(300, 400));
     QTRY_COMPARE(fixture.view->pageImage(0).size(), QSize(660, 880));
     QVERIFY(timer.elapsed() >= 500);
+}
+
+void TestWidgetPdfDocument::reloadCancelsPendingRerender()
+{
+    Fixture fixture(tex(QStringLiteral("doc.tex")), QSize(400, 600));
+    fixture.view->zoom(2.0);
+    // A rebuilt PDF arrives while the zoom settles: its pages render at the new zoom at once and
+    // are not dropped again when the zoom's delay would have ended.
+    fixture.view->updatePdf();
+    QCOMPARE(fixture.view->pageImage(0).size(), QSize(600, 800));
+    const qint64 rendered = fixture.view->pageImage(0).cacheKey();
+    QTest::qWait(800);
+    QCOMPARE(fixture.view->pageImage(0).cacheKey(), rendered);
 }
 
 static void sendMove(QWidget *widget, QPoint pos)
@@ -491,21 +505,26 @@ void TestWidgetPdfDocument::highlightFades()
 
 void TestWidgetPdfDocument::sourceLineJumpsToPage_data()
 {
+    QTest::addColumn<QString>("stem");
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("pageTop");
 
-    QTest::newRow("second page") << 10 << 420;
-    QTest::newRow("last page, last text line") << 14 << 840;
+    QTest::newRow("second page") << "doc" << 10 << 420;
+    QTest::newRow("last page, last text line") << "doc" << 14 << 840;
+    // The SyncTeX data of a.b.tex is a.b.synctex.gz, not a.synctex.gz.
+    QTest::newRow("several dots in the name") << "a.b" << 10 << 420;
 }
 
 void TestWidgetPdfDocument::sourceLineJumpsToPage()
 {
+    QFETCH(QString, stem);
     QFETCH(int, line);
     QFETCH(int, pageTop);
-    Fixture fixture(tex(QStringLiteral("doc.tex")), QSize(400, 300));
+    Fixture fixture(tex(stem + QStringLiteral(".tex")), QSize(400, 300));
     fixture.view->jumpToPdfFromSource(line - 1);
     QCOMPARE(syncedBlock(fixture.editor), line - 1);
-    const int expected = expectedOffset(_folder.path(), QStringLiteral("doc.tex"), line, pageTop);
+    const int expected =
+        expectedOffset(_folder.path(), stem + QStringLiteral(".tex"), line, pageTop, stem);
     QVERIFY(expected <= 0);
     QTRY_COMPARE(fixture.view->getOffset().y(), expected);
     QCOMPARE(fixture.scrollBar->value(), -expected);

@@ -98,10 +98,19 @@ bool FileManager::linksTo(WidgetFile *from, WidgetFile *to) const
 bool FileManager::open(QString filename, MainWindow *mainWindow)
 {
     traceLog(QStringLiteral("FileManager::open: this->newFile()"));
+    const int previousCurrent = _currentWidgetFileId;
     const bool result = newFile(mainWindow);
     WidgetFile *opened = currentWidgetFile();
     traceLog(QStringLiteral("FileManager::open: this->currentWidgetFile()->open()"));
-    opened->open(filename);
+    // An unreadable file opens nothing: an empty document in its place could later be saved
+    // over it.
+    if (!opened->open(filename)) {
+        const QString error = opened->file()->errorString();
+        close(opened);
+        _currentWidgetFileId = previousCurrent;
+        QMessageBox::warning(mainWindow, tr("Erreur"), error);
+        return false;
+    }
     traceLog(QStringLiteral("FileManager::open: associate files"));
 
     for (WidgetFile *candidate : qAsConst(_widgetFiles)) {

@@ -57,7 +57,8 @@ void MainWindow::open(QString filename, int cursorPosition, QPoint pdfPosition, 
         return;
     }
     traceLog(QStringLiteral("MainWindow::open: FileManager::Instance.open()"));
-    FileManager::Instance.open(filename, this);
+    if (!FileManager::Instance.open(filename, this))
+        return;
     traceLog(QStringLiteral("MainWindow::open:get current widget"));
     WidgetFile *widget = FileManager::Instance.currentWidgetFile();
     _widgetTab->addTab(widget, QFileInfo(filename).fileName());

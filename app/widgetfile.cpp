@@ -209,10 +209,11 @@ QString WidgetFile::lastPathComponent(const QString &filename)
     return name;
 }
 
-void WidgetFile::open(QString filename)
+bool WidgetFile::open(QString filename)
 {
     traceLog(QStringLiteral("WidgetFile::open: _widgetTextEdit->getCurrentFile()->open()"));
-    file()->open(filename);
+    if (!file()->open(filename))
+        return false;
     traceLog(QStringLiteral("WidgetFile::open: _widgetPdfViewer->widgetPdfDocument()->setFile()"));
     _widgetPdfViewer->widgetPdfDocument()->setFile(file());
     _widgetPdfViewer->widgetPdfDocument()->initDocument();
@@ -241,6 +242,7 @@ void WidgetFile::open(QString filename)
     for (const FileAssociation &association : associations)
         addOpenAction(association.filename);
     emit opened();
+    return true;
 }
 
 void WidgetFile::reload()

@@ -47,7 +47,7 @@ public:
     MiniSplitter *horizontalSplitter() const { return _horizontalSplitter; }
     WidgetFindReplace *widgetFindReplace() const { return _widgetFindReplace; }
 
-    void open(QString filename);
+    bool open(QString filename);
     void reload();
     void save();
     void saveAs(QString filename);

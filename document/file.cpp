@@ -89,6 +89,7 @@ struct File::Reading
 {
     QString text;
     QString codecName;
+    QString error;
     bool byteOrderMark = false;
 };
 
@@ -112,11 +113,15 @@ File::~File()
 bool File::read(const QString &source, const QString &codecName, Reading *reading) const
 {
     QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        reading->error = file.errorString();
         return false;
+    }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        reading->error = file.errorString();
         return false;
+    }
     // A byte-order mark decides over the chosen codec.
     QTextCodec *codec = QTextCodec::codecForUtfText(bytes, nullptr);
     reading->byteOrderMark = codec != nullptr;
@@ -152,8 +157,12 @@ bool File::open(QString filename)
     const QString source = recovery ? autosave : name;
 
     Reading reading;
-    if (!read(source, _codec.isEmpty() ? QStringLiteral("UTF-8") : _codec, &reading))
+    const auto unreadable = [this, &source, &reading] {
+        _errorString = tr("Le fichier %1 ne peut pas être lu : %2").arg(source, reading.error);
         return false;
+    };
+    if (!read(source, _codec.isEmpty() ? QStringLiteral("UTF-8") : _codec, &reading))
+        return unreadable();
     // The directives of the text read, when they are known already: a scan of a long text
     // costs, so it is not made twice for the same text.
     QMap<QString, QString> parsed;
@@ -178,10 +187,11 @@ bool File::open(QString filename)
         if (!forced.isEmpty()) {
             parsedKnown = false;
             if (!read(source, forced, &reading))
-                return false;
+                return unreadable();
         }
     }
 
+    _errorString.clear();
     _filename = name;
     _data = reading.text;
     _byteOrderMark = reading.byteOrderMark;
@@ -228,7 +238,7 @@ bool File::saveOnce(const QString &filename, bool recursive, QList<const File *>
     saved->append(this);
     const QString target = filename.isEmpty() ? _filename : filename;
     if (target.isEmpty()) {
-        _errorString = tr("The document has no file name.");
+        _errorString = tr("Le document n'a pas de nom de fichier.");
         return false;
     }
 
@@ -237,14 +247,14 @@ bool File::saveOnce(const QString &filename, bool recursive, QList<const File *>
     QTextCodec *codec = codecOrLocale(codecName);
     QByteArray bytes;
     if (!encode(text, codec, _byteOrderMark, &bytes)) {
-        _errorString = tr("Some characters of the text cannot be written with the encoding %1; "
-                          "save the document as UTF-8 to keep them.")
+        _errorString = tr("Certains caractères du texte ne peuvent pas être écrits avec l'encodage %1 ; "
+                          "enregistrez le document en UTF-8 pour les garder.")
                            .arg(codecName);
         return false;
     }
     QString error;
     if (!writeFile(target, bytes, {}, &error)) {
-        _errorString = tr("The file %1 cannot be written: %2").arg(target, error);
+        _errorString = tr("Le fichier %1 ne peut pas être écrit : %2").arg(target, error);
         return false;
     }
     _errorString.clear();

@@ -31,12 +31,13 @@ public:
     ~File() override;
 
     // Loads the file (the current one when the name is empty) into the model and the editor.
-    // False when nothing could be read; the model and the editor are then left as they were.
+    // False (with errorString) when nothing could be read; the model and the editor are then
+    // left as they were.
     bool open(QString filename = QString());
     // Writes the text; false (with errorString) when the file on disk could not be replaced.
     bool save(QString filename, bool recursive);
     bool save(bool recursive);
-    // Why the last save failed.
+    // Why the last open or save failed.
     QString errorString() const { return _errorString; }
 
     void setFilename(QString filename);

@@ -57,18 +57,6 @@
 <context>
     <name>File</name>
     <message>
-        <source>The document has no file name.</source>
-        <translation>The document has no file name.</translation>
-    </message>
-    <message>
-        <source>Some characters of the text cannot be written with the encoding %1; save the document as UTF-8 to keep them.</source>
-        <translation>Some characters of the text cannot be written with the encoding %1; save the document as UTF-8 to keep them.</translation>
-    </message>
-    <message>
-        <source>The file %1 cannot be written: %2</source>
-        <translation>The file %1 cannot be written: %2</translation>
-    </message>
-    <message>
         <source>auto savefile exists</source>
         <translation>auto savefile exists</translation>
     </message>
@@ -83,6 +71,22 @@
     <message>
         <source>Ignore</source>
         <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être lu : %2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Le document n&apos;a pas de nom de fichier.</source>
+        <translation>The document has no file name.</translation>
+    </message>
+    <message>
+        <source>Certains caractères du texte ne peuvent pas être écrits avec l&apos;encodage %1 ; enregistrez le document en UTF-8 pour les garder.</source>
+        <translation>Some characters of the text cannot be written with the encoding %1; save the document as UTF-8 to keep them.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être écrit : %2</source>
+        <translation>The file %1 cannot be written: %2</translation>
     </message>
 </context>
 <context>
@@ -102,6 +106,10 @@
     <message>
         <source>Le fichier %1 à été modifié en dehors de %2. Voulez-vous le charger à nouveau ?</source>
         <translation>The file %1 has been modified outside %2. Do you want to reload it?</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
     </message>
 </context>
 <context>

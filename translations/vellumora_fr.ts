@@ -57,18 +57,6 @@
 <context>
     <name>File</name>
     <message>
-        <source>The document has no file name.</source>
-        <translation>Le document n&apos;a pas de nom de fichier.</translation>
-    </message>
-    <message>
-        <source>Some characters of the text cannot be written with the encoding %1; save the document as UTF-8 to keep them.</source>
-        <translation>Certains caractères du texte ne peuvent pas être écrits avec l&apos;encodage %1 ; enregistrez le document en UTF-8 pour les conserver.</translation>
-    </message>
-    <message>
-        <source>The file %1 cannot be written: %2</source>
-        <translation>Le fichier %1 ne peut pas être écrit : %2</translation>
-    </message>
-    <message>
         <source>auto savefile exists</source>
         <translation>Une sauvegarde automatique existe</translation>
     </message>
@@ -83,6 +71,22 @@
     <message>
         <source>Ignore</source>
         <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être lu : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le document n&apos;a pas de nom de fichier.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certains caractères du texte ne peuvent pas être écrits avec l&apos;encodage %1 ; enregistrez le document en UTF-8 pour les garder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être écrit : %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -101,6 +105,10 @@
     </message>
     <message>
         <source>Le fichier %1 à été modifié en dehors de %2. Voulez-vous le charger à nouveau ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

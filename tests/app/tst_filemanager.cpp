@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,6 +82,8 @@ private slots:
     void closingInEveryOrder();
     void noCycleAndOneMaster();
     void currentIndexRules();
+    void unreadableFileOpensNothing_data();
+    void unreadableFileOpensNothing();
     void inertWithoutDocument();
     void relaysEveryDocument();
     void diskChangePrompt();
@@ -280,6 +283,30 @@ void TestFileManager::currentIndexRules()
     QCOMPARE(FileManager::Instance.currentWidgetFileId(), -1);
     FileManager::Instance.setCurrent(static_cast<WidgetFile *>(nullptr));
     QVERIFY(!FileManager::Instance.currentWidgetFile());
+}
+
+void TestFileManager::unreadableFileOpensNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << "missing.tex";
+    QTest::newRow("folder") << "folder.tex";
+}
+
+void TestFileManager::unreadableFileOpensNothing()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir(_dir.path()).mkpath("folder.tex"));
+    WidgetFile *first = openFile("master.tex");
+    openFile("chapter.tex");
+    FileManager::Instance.setCurrent(first);
+    QString text;
+    answerNextMessageBox(QMessageBox::Ok, &text);
+    QVERIFY(!FileManager::Instance.open(path(name), nullptr));
+    QVERIFY2(text.contains(path(name)), qPrintable(text));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(FileManager::Instance.widgetFiles().count(), 2);
+    QCOMPARE(FileManager::Instance.currentWidgetFile(), first);
+    QVERIFY(!FileManager::Instance.widgetFileByFilename(path(name)));
 }
 
 void TestFileManager::inertWithoutDocument()

@@ -219,7 +219,10 @@ void TestFile::unreadableFileOpensNothing()
 
     if (other.isEmpty())
         QVERIFY(QFile::rename(name, name + ".moved"));
-    QVERIFY(!file->open(other.isEmpty() ? QString() : _dir->path() + '/' + other));
+    const QString target = other.isEmpty() ? name : _dir->path() + '/' + other;
+    QVERIFY(!file->open(other.isEmpty() ? QString() : target));
+    // The caller is told which file could not be read.
+    QVERIFY2(file->errorString().contains(target), qPrintable(file->errorString()));
     QCOMPARE(file->getFilename(), name);
     QCOMPARE(document.editor->toPlainText(), QString("original"));
     QCOMPARE(file->getLastModified(), lastModified);

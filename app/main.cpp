@@ -6,6 +6,7 @@
 #include <config/configmanager.h>
 #include <document/tracelog.h>
 #include <macros/macroengine.h>
+#include <online/updatechecker.h>
 #include <pdf/pdfsynchronizer.h>
 #include <platform/librarypaths.h>
 #include <platform/programfolder.h>
@@ -67,6 +68,8 @@ int main(int argc, char *argv[])
     // The application object has taken its own options out of argv.
     if (argc > 1)
         window->open(absoluteFileName(QString::fromLocal8Bit(argv[1])), 0, QPoint(0, 0), 1.0);
+    // Sends the version request now; kept, idle after its answer, until the program ends.
+    UpdateChecker updateChecker(window.get());
 
     PdfSynchronizer::Instance.start(QThread::InheritPriority);
     const int exitCode = app.exec();

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dialogabout.h"
 #include "filemanager.h"
 #include "widgetempty.h"
 #include "widgetfile.h"
@@ -8,10 +9,13 @@
 #include "widgettab.h"
 
 #include <config/configmanager.h>
+#include <config/dialogconfig.h>
 #include <document/file.h>
 #include <document/tracelog.h>
 #include <editor/widgettextedit.h>
 #include <macros/macroengine.h>
+#include <online/dialogsendfeedback.h>
+#include <online/updatechecker.h>
 #include <pdf/widgetpdfviewer.h>
 
 #include <QAction>
@@ -42,6 +46,7 @@ QList<QKeySequence> keySequences(const QStringList &texts)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
+    , _dialogConfig(new DialogConfig(this))
     , _widgetEmpty(new WidgetEmpty)
 {
     traceLog(QStringLiteral("MainWindow: setupUi"));
@@ -158,6 +163,10 @@ void MainWindow::connectActions()
     connect(ui->actionPaste, &QAction::triggered, files, &FileManager::paste);
     connect(ui->actionFindReplace, &QAction::triggered, files, &FileManager::openFindReplaceWidget);
     connect(ui->actionView, &QAction::triggered, files, &FileManager::jumpToPdfFromSource);
+    _dialogAbout = new DialogAbout(this);
+    connect(ui->actionAbout, &QAction::triggered, _dialogAbout, &DialogAbout::show);
+    connect(ui->actionSettings, &QAction::triggered, _dialogConfig, &DialogConfig::show);
+    connect(_dialogConfig, &QDialog::accepted, files, &FileManager::rehighlight);
     connect(ui->actionOpenConfigFolder, &QAction::triggered, config,
             &ConfigManager::openThemeFolder);
     connect(ui->actionDeleteLastOpenFiles, &QAction::triggered, this, &MainWindow::clearLastOpened);
@@ -184,6 +193,7 @@ void MainWindow::connectActions()
     connect(ui->actionComment, &QAction::triggered, files, &FileManager::comment);
     connect(ui->actionUncomment, &QAction::triggered, files, &FileManager::uncomment);
     connect(ui->actionToggleComment, &QAction::triggered, files, &FileManager::toggleComment);
+    connect(ui->actionSendFeedback, &QAction::triggered, this, &MainWindow::openSendFeedbackDialog);
 }
 
 bool MainWindow::isLatexFile(const QString &filename)
@@ -360,6 +370,13 @@ void MainWindow::focus()
     activateWindow();
 }
 
+void MainWindow::openSendFeedbackDialog()
+{
+    // Not freed on closing: after OK it waits for the answer and frees itself.
+    auto *dialog = new DialogSendFeedback(this);
+    dialog->exec();
+}
+
 void MainWindow::applyThemeToWindow()
 {
     const QTextCharFormat format =
@@ -493,4 +510,10 @@ void MainWindow::addUpdateMenu()
 {
     auto *action = new QAction(tr("Mettre à jour Vellumora"), menuBar());
     menuBar()->addAction(action);
+    connect(action, &QAction::triggered, this, &MainWindow::proposeUpdateDialog);
+}
+
+void MainWindow::proposeUpdateDialog()
+{
+    UpdateChecker::proposeUpdate(this);
 }

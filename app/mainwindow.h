@@ -7,6 +7,8 @@
 class QMenu;
 class QMessageBox;
 class QMimeData;
+class DialogAbout;
+class DialogConfig;
 class WidgetEmpty;
 class WidgetFile;
 class WidgetStatusBar;
@@ -45,6 +47,7 @@ public:
     static QString actionKey(const QAction *action);
 
 public slots:
+    void proposeUpdateDialog();
     void setWindowModified(bool modified);
     WidgetFile *newFile();
     void open();
@@ -70,6 +73,7 @@ public slots:
     void insertTexDirSpellCheck();
     void insertTexDirRoot();
     void onOtherInstanceMessage(const QString &message);
+    void openSendFeedbackDialog();
 
 private slots:
     void addUpdateMenu();
@@ -94,8 +98,10 @@ private:
 
     Ui::MainWindow *ui;
     QMessageBox *_saveChangesMessageBox = nullptr;
+    DialogConfig *_dialogConfig = nullptr;
     WidgetTab *_widgetTab = nullptr;
     WidgetStatusBar *_statusBar = nullptr;
     WidgetEmpty *_widgetEmpty = nullptr;
     QPointer<QAction> _macrosMenuAction;
+    DialogAbout *_dialogAbout = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <config/configmanager.h>
 #include <document/builder.h>
 #include <document/file.h>
+#include <document/svnhelper.h>
 #include <document/tracelog.h>
 #include <editor/spellchecker.h>
 #include <editor/syntaxhighlighter.h>
@@ -218,6 +219,12 @@ bool WidgetFile::open(QString filename)
     _widgetPdfViewer->widgetPdfDocument()->setFile(file());
     _widgetPdfViewer->widgetPdfDocument()->initDocument();
     _textDocument->resetRevisions();
+    if (QSettings().value(QStringLiteral("svn/enable"), true).toBool()) {
+        // The helper deletes itself once the client has answered.
+        auto *svn = new SvnHelper(filename);
+        connect(svn, &SvnHelper::uncommittedLines, _textDocument,
+                &TextDocument::setUncommittedLines);
+    }
 
     traceLog(QStringLiteral("WidgetFile::open: resolve tex directives"));
     const QMap<QString, QString> directives = file()->getTexDirectives();

@@ -97,7 +97,8 @@ Figures measure(const QString &program, const QString &document, const QStringLi
         environment.insert(variable.section(QLatin1Char('='), 0, 0),
                            variable.section(QLatin1Char('='), 1));
     writeText(home + QStringLiteral("/config/Vellumora/Vellumora.ini"),
-              "[General]\nopenLastSessionAtStartup=false\n");
+              "[General]\nopenLastSessionAtStartup=false\n"
+              "[webService]\nbaseAddress=https://127.0.0.1:9\n");
 
     QProcess process;
     process.setProcessEnvironment(environment);

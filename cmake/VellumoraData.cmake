@@ -20,6 +20,20 @@ add_custom_command(OUTPUT ${commands_db}
     COMMENT "Generating the commands database"
     VERBATIM)
 
+# The command pictures (data/commands/*.png, listed in data/commands.qrc) are kept in the
+# repository; this target renders them again from the database with pdflatex and pdftocairo.
+add_executable(vellumora_commandpictures EXCLUDE_FROM_ALL
+    ${CMAKE_SOURCE_DIR}/tools/commandpictures/main.cpp)
+target_include_directories(vellumora_commandpictures PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(vellumora_commandpictures PRIVATE Qt5::Core Qt5::Sql)
+set_target_properties(vellumora_commandpictures PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+add_custom_target(command_pictures_update
+    COMMAND vellumora_commandpictures ${commands_db} ${CMAKE_SOURCE_DIR}/data
+    DEPENDS ${commands_db}
+    COMMENT "Rendering the command pictures into data/commands"
+    VERBATIM)
+
 set(qrc_entries "    <qresource prefix=\"/data\">\n")
 string(APPEND qrc_entries "        <file alias=\"commands.sqlite\">${commands_db}</file>\n")
 

@@ -6,6 +6,7 @@
 #include "syntaxhighlighter.h"
 #include "textdocumentlayout.h"
 #include "textstruct.h"
+#include "widgetinsertcommand.h"
 #include "widgetlinenumber.h"
 #include "widgettooltip.h"
 
@@ -226,7 +227,22 @@ int WidgetTextEdit::positionAt(const QPoint &point) const
 
 void WidgetTextEdit::displayWidgetInsertCommand()
 {
-    // The command table is not part of this editor yet.
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const QTextLine line = block.layout()->lineForTextPosition(cursor.positionInBlock());
+    if (!line.isValid())
+        return;
+    // 5 pixels below the cursor's line, or just above it when the panel would leave the editor.
+    const int y = int(int(blockBoundingGeometry(block).top()) + line.y() + line.height() + 5 +
+                      int(contentOffset().y()));
+    WidgetInsertCommand *panel = WidgetInsertCommand::instance();
+    QRect rect(0, y, panel->width(), panel->height());
+    if (rect.bottom() > height())
+        rect.translate(0, -(panel->height() + int(line.height())));
+    panel->setWidgetTextEdit(this);
+    panel->setGeometry(rect);
+    panel->setVisible(true);
+    panel->show();
 }
 
 void WidgetTextEdit::onBlockCountChanged(int newBlockCount)

@@ -4,6 +4,7 @@
 #include "blockdata.h"
 #include "completionengine.h"
 #include "textstruct.h"
+#include "widgetinsertcommand.h"
 #include "widgetlinenumber.h"
 #include "widgettooltip.h"
 
@@ -552,7 +553,7 @@ void WidgetTextEdit::onCursorPositionChange()
     }
 
     matchAll();
-    // The command table, hidden here, is not part of this editor yet.
+    WidgetInsertCommand::instance()->hide();
     const QTextCursor cursor = textCursor();
     emit cursorPositionChanged(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
 }

@@ -1,17 +1,20 @@
 #include "macroengine.h"
 
+#include "dialogmacros.h"
 #include "macroxmlhandler.h"
 
 #include <app/filemanager.h>
 #include <config/configmanager.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegExp>
+#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QShortcut>
@@ -28,6 +31,20 @@ bool isValidPathComponent(const QString &part)
 {
     return !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String("..") &&
            !part.contains(QLatin1Char('/')) && !part.contains(QLatin1Char('\\'));
+}
+
+bool dialogsDeletionPending = false;
+
+// Widgets must go before the application object, which the process-wide store outlives; the
+// application calls this first thing in its destructor.
+void deleteMacroDialogs()
+{
+    dialogsDeletionPending = false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *dialog = qobject_cast<DialogMacros *>(window))
+            delete dialog;
+    }
 }
 
 QString folderOf(const QString &name)
@@ -47,11 +64,33 @@ MacroEngine::MacroEngine()
 }
 
 // The shortcuts belong to their parent window.
-MacroEngine::~MacroEngine() = default;
+MacroEngine::~MacroEngine()
+{
+    delete _dialogMacros;
+}
 
 void MacroEngine::init()
 {
     loadMacros();
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    delete _dialogMacros;
+    _dialogMacros = new DialogMacros(*this);
+    if (!dialogsDeletionPending) {
+        qAddPostRoutine(deleteMacroDialogs);
+        dialogsDeletionPending = true;
+    }
+    // Quitting with the editor open keeps its pending edits and the tree's order.
+    DialogMacros *dialog = _dialogMacros;
+    connect(qApp, &QCoreApplication::aboutToQuit, dialog, [dialog] {
+        if (dialog->isVisible())
+            dialog->close();
+    });
+}
+
+DialogMacros *MacroEngine::dialogMacros() const
+{
+    return _dialogMacros;
 }
 
 bool MacroEngine::isValidMacroName(const QString &name)
@@ -195,6 +234,8 @@ QMenu *MacroEngine::createMacrosMenu(QMenu *menu)
     QSettings settings;
     settings.beginGroup(QStringLiteral("shortcuts"));
     editorAction->setShortcut(QKeySequence(settings.value(editorText).toString()));
+    if (_dialogMacros)
+        connect(editorAction, &QAction::triggered, _dialogMacros, &QWidget::show);
     menu->addSeparator();
 
     QMap<QString, QMenu *> folderMenus;
@@ -287,7 +328,9 @@ void MacroEngine::saveMacro(const QString &name, const QString &description, con
 {
     if (name.isEmpty())
         return;
-    QFile file(macroFilePath(name));
+    // The new text replaces the file only once it is wholly written: a failed write keeps the
+    // macro as it was on disk and in the store.
+    QSaveFile file(macroFilePath(name));
     if (!isValidMacroName(name) || !isInsideMacrosFolder(file.fileName()) ||
         !file.open(QIODevice::WriteOnly)) {
         qWarning() << "Unable to open macro file " << name;
@@ -298,7 +341,10 @@ void MacroEngine::saveMacro(const QString &name, const QString &description, con
 
     const Macro macro{name, keys, content, leftWord, description, known && existing->readOnly};
     file.write(macro.toXml().toUtf8());
-    file.close();
+    if (!file.commit()) {
+        qWarning() << "Unable to write macro file " << name;
+        return;
+    }
 
     if (known) {
         *existing = macro;

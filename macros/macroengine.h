@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class DialogMacros;
 class MacroXmlHandler;
 class QAction;
 class QMenu;
@@ -31,6 +32,8 @@ public:
     ~MacroEngine() override;
 
     void init();
+    // The macro editor made by init; null before init and without a widget application.
+    DialogMacros *dialogMacros() const;
     void loadMacros();
     void loadMacro(const QString &name);
 
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<MacroXmlHandler> _xmlHandler;
     QXmlSimpleReader _xmlReader;
     QString _macrosPath;
+    QPointer<DialogMacros> _dialogMacros;
     QMap<QString, Macro> _macros;
     QStringList _tabMacros;
     QList<QPointer<QShortcut>> _shortcuts;

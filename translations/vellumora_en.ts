@@ -24,6 +24,383 @@
     </message>
 </context>
 <context>
+    <name>DialogAbout</name>
+    <message>
+        <source>A propos de Vellumora</source>
+        <translation>About Vellumora</translation>
+    </message>
+</context>
+<context>
+    <name>DialogAddLatexCommand</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Commande prédéfinies :</source>
+        <translation>Predefined commands:</translation>
+    </message>
+    <message>
+        <source>Nom :</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Commande :</source>
+        <translation>Command:</translation>
+    </message>
+    <message>
+        <source>Personalisé</source>
+        <translation>Custom</translation>
+    </message>
+</context>
+<context>
+    <name>DialogConfig</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Général</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Editeur</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Raccourcis clavier</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>Compilation</source>
+        <translation>Compilation</translation>
+    </message>
+    <message>
+        <source>Complétion</source>
+        <translation>Completion</translation>
+    </message>
+    <message>
+        <source>Svn</source>
+        <translation>Svn</translation>
+    </message>
+    <message>
+        <source>Langage</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Dictionnaire par défaut</source>
+        <translation>Default dictionary</translation>
+    </message>
+    <message>
+        <source>Ouvrir la dernière session au démarrage</source>
+        <translation>Open the last session at start-up</translation>
+    </message>
+    <message>
+        <source>Temps entre deux sauvegardes automatiques (sec)</source>
+        <translation>Time between two autosaves (sec)</translation>
+    </message>
+    <message>
+        <source>Taille du texte</source>
+        <translation>Text size</translation>
+    </message>
+    <message>
+        <source>Thème</source>
+        <translation>Theme</translation>
+    </message>
+    <message>
+        <source>Police de caractère</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Remplacer la police du thème</source>
+        <translation>Replace the theme&apos;s font</translation>
+    </message>
+    <message>
+        <source>Indentation avec des espaces</source>
+        <translation>Indent with spaces</translation>
+    </message>
+    <message>
+        <source>Lageur d&apos;une tabulation</source>
+        <translation>Tab width</translation>
+    </message>
+    <message>
+        <source>$ automatique</source>
+        <translation>Automatic $</translation>
+    </message>
+    <message>
+        <source>Retour à la ligne automatique</source>
+        <translation>Automatic line wrap</translation>
+    </message>
+    <message>
+        <source>Marquer les modifications de texte</source>
+        <translation>Mark text changes</translation>
+    </message>
+    <message>
+        <source>Chemin vers les executables latex</source>
+        <translation>Path to the LaTeX executables</translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Cacher les fichiers de compilation</source>
+        <translation>Hide the compilation files</translation>
+    </message>
+    <message>
+        <source>BibTex</source>
+        <translation>BibTeX</translation>
+    </message>
+    <message>
+        <source>bibtex %1</source>
+        <translation>bibtex %1</translation>
+    </message>
+    <message>
+        <source>Commande Latex par défaut</source>
+        <translation>Default LaTeX command</translation>
+    </message>
+    <message>
+        <source> + </source>
+        <translation> + </translation>
+    </message>
+    <message>
+        <source> - </source>
+        <translation> - </translation>
+    </message>
+    <message>
+        <source>Folder containing custom completion files:</source>
+        <translation>Folder containing custom completion files:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Activer les fonctionnalités Svn</source>
+        <translation>Enable the Svn features</translation>
+    </message>
+    <message>
+        <source>Chemin vers l&apos;executable Svn</source>
+        <translation>Path to the Svn executable</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Commande</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Raccourci</source>
+        <translation>Shortcut</translation>
+    </message>
+    <message>
+        <source>Executables Latex</source>
+        <translation>LaTeX executables</translation>
+    </message>
+    <message>
+        <source>Executables Svn</source>
+        <translation>Svn executables</translation>
+    </message>
+    <message>
+        <source>Compilation par défault</source>
+        <translation>Default compilation</translation>
+    </message>
+</context>
+<context>
+    <name>DialogDownloadUpdate</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Vellumora</source>
+        <translation>Vellumora</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>La mise à jour s&apos;effectuera au prochain démarrage.</source>
+        <translation>The update will be installed at the next start.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogKeySequence</name>
+    <message>
+        <source>Shortcut</source>
+        <translation>Shortcut</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>DialogMacros</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Description :</source>
+        <translation>Description:</translation>
+    </message>
+    <message>
+        <source>Nouveau dossier</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Nouvelle macro</source>
+        <translation>New macro</translation>
+    </message>
+    <message>
+        <source>Raccourci :</source>
+        <translation>Keys:</translation>
+    </message>
+    <message>
+        <source>Mot sur la gauche :</source>
+        <translation>Word on the left:</translation>
+    </message>
+    <message>
+        <source>Verrouillé</source>
+        <translation>Locked</translation>
+    </message>
+    <message>
+        <source>Supprimer la macro</source>
+        <translation>Delete macro</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Structure</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>Mathematics</source>
+        <translation>Mathematics</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Figure</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Description:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Delete folder</source>
+        <translation>Delete folder</translation>
+    </message>
+    <message>
+        <source>Delete macro</source>
+        <translation>Delete macro</translation>
+    </message>
+    <message>
+        <source>Wrong name.</source>
+        <translation>Wrong name.</translation>
+    </message>
+    <message>
+        <source>Macro name cannot contains the following characters : &quot;*:&lt;&gt;?\/|</source>
+        <translation>Macro name cannot contains the following characters : &quot;*:&lt;&gt;?\/|</translation>
+    </message>
+    <message>
+        <source>Cannot delete folders.</source>
+        <translation>Cannot delete folders.</translation>
+    </message>
+    <message>
+        <source>You cannot delete folder %1, because it contains macros.</source>
+        <translation>You cannot delete folder %1, because it contains macros.</translation>
+    </message>
+    <message>
+        <source>Delete?</source>
+        <translation>Delete?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete %1.</source>
+        <translation>Are you sure you want to delete %1.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>DialogSendFeedback</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Email (facultatif):</source>
+        <translation>Email (optional):</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Message:</translation>
+    </message>
+    <message>
+        <source>redirection refusée vers %1</source>
+        <translation>redirection to %1 refused</translation>
+    </message>
+    <message>
+        <source>plus de %1 redirections</source>
+        <translation>more than %1 redirections</translation>
+    </message>
+    <message>
+        <source>Merci</source>
+        <translation>Thank you</translation>
+    </message>
+    <message>
+        <source>Merci pour votre message.</source>
+        <translation>Thank you for your message.</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Erreur: </source>
+        <translation>Error: </translation>
+    </message>
+</context>
+<context>
     <name>DialogTexDownloadAssistant</name>
     <message>
         <source>Assistant de Téléchargement LaTeX</source>
@@ -458,6 +835,45 @@
     </message>
 </context>
 <context>
+    <name>UpdateChecker</name>
+    <message>
+        <source>Nouvelle version</source>
+        <translation>New version</translation>
+    </message>
+    <message>
+        <source>Erreur pendant la mise à jour?</source>
+        <translation>Error during the update?</translation>
+    </message>
+    <message>
+        <source>Si une mise à jour ne s&apos;est pas correctement déroulée, il est conseillé de telecharger la dernière version de Vellumora directement sur le &lt;a href=&quot;%1&quot;&gt;site officiel&lt;/a&gt;.</source>
+        <translation>If an update did not go well, you are advised to download the latest version of Vellumora directly from the &lt;a href=&quot;%1&quot;&gt;official website&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Un nouvelle version est disponnible.</source>
+        <translation>A new version is available.</translation>
+    </message>
+    <message>
+        <source>Votre version: </source>
+        <translation>Your version: </translation>
+    </message>
+    <message>
+        <source>Nouvelle version:</source>
+        <translation>New version:</translation>
+    </message>
+    <message>
+        <source>La prochaine fois</source>
+        <translation>Next time</translation>
+    </message>
+    <message>
+        <source>Ne plus me prevenir de cette mise à jour</source>
+        <translation>Don&apos;t remind me of this update again</translation>
+    </message>
+    <message>
+        <source>Mettre à jour</source>
+        <translation>Update</translation>
+    </message>
+</context>
+<context>
     <name>WidgetFile</name>
     <message>
         <source>Erreurs</source>
@@ -517,6 +933,29 @@
     <message>
         <source>Remplacer Tout</source>
         <translation>Replace all</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetInsertCommand</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Symboles</source>
+        <translation>Symbols</translation>
+    </message>
+    <message>
+        <source>Nouvelle ligne</source>
+        <translation>New row</translation>
+    </message>
+    <message>
+        <source>Nouvelle colonne</source>
+        <translation>New column</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>Tab 2</translation>
     </message>
 </context>
 <context>

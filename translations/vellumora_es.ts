@@ -24,6 +24,383 @@
     </message>
 </context>
 <context>
+    <name>DialogAbout</name>
+    <message>
+        <source>A propos de Vellumora</source>
+        <translation>Acerca de Vellumora</translation>
+    </message>
+</context>
+<context>
+    <name>DialogAddLatexCommand</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Diálogo</translation>
+    </message>
+    <message>
+        <source>Commande prédéfinies :</source>
+        <translation>Comandos predefinidos:</translation>
+    </message>
+    <message>
+        <source>Nom :</source>
+        <translation>Nombre:</translation>
+    </message>
+    <message>
+        <source>Commande :</source>
+        <translation>Comando:</translation>
+    </message>
+    <message>
+        <source>Personalisé</source>
+        <translation>Personalizado</translation>
+    </message>
+</context>
+<context>
+    <name>DialogConfig</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Diálogo</translation>
+    </message>
+    <message>
+        <source>Général</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Editeur</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Raccourcis clavier</source>
+        <translation>Atajos de teclado</translation>
+    </message>
+    <message>
+        <source>Compilation</source>
+        <translation>Compilación</translation>
+    </message>
+    <message>
+        <source>Complétion</source>
+        <translation>Autocompletado</translation>
+    </message>
+    <message>
+        <source>Svn</source>
+        <translation>Svn</translation>
+    </message>
+    <message>
+        <source>Langage</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Dictionnaire par défaut</source>
+        <translation>Diccionario predeterminado</translation>
+    </message>
+    <message>
+        <source>Ouvrir la dernière session au démarrage</source>
+        <translation>Abrir la última sesión al iniciar</translation>
+    </message>
+    <message>
+        <source>Temps entre deux sauvegardes automatiques (sec)</source>
+        <translation>Tiempo entre dos guardados automáticos (seg)</translation>
+    </message>
+    <message>
+        <source>Taille du texte</source>
+        <translation>Tamaño del texto</translation>
+    </message>
+    <message>
+        <source>Thème</source>
+        <translation>Tema</translation>
+    </message>
+    <message>
+        <source>Police de caractère</source>
+        <translation>Tipo de letra</translation>
+    </message>
+    <message>
+        <source>Remplacer la police du thème</source>
+        <translation>Reemplazar el tipo de letra del tema</translation>
+    </message>
+    <message>
+        <source>Indentation avec des espaces</source>
+        <translation>Sangría con espacios</translation>
+    </message>
+    <message>
+        <source>Lageur d&apos;une tabulation</source>
+        <translation>Ancho de una tabulación</translation>
+    </message>
+    <message>
+        <source>$ automatique</source>
+        <translation>$ automático</translation>
+    </message>
+    <message>
+        <source>Retour à la ligne automatique</source>
+        <translation>Ajuste de línea automático</translation>
+    </message>
+    <message>
+        <source>Marquer les modifications de texte</source>
+        <translation>Marcar los cambios del texto</translation>
+    </message>
+    <message>
+        <source>Chemin vers les executables latex</source>
+        <translation>Ruta de los ejecutables de LaTeX</translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation>Examinar</translation>
+    </message>
+    <message>
+        <source>Cacher les fichiers de compilation</source>
+        <translation>Ocultar los archivos de compilación</translation>
+    </message>
+    <message>
+        <source>BibTex</source>
+        <translation>BibTeX</translation>
+    </message>
+    <message>
+        <source>bibtex %1</source>
+        <translation>bibtex %1</translation>
+    </message>
+    <message>
+        <source>Commande Latex par défaut</source>
+        <translation>Comando LaTeX predeterminado</translation>
+    </message>
+    <message>
+        <source> + </source>
+        <translation> + </translation>
+    </message>
+    <message>
+        <source> - </source>
+        <translation> - </translation>
+    </message>
+    <message>
+        <source>Folder containing custom completion files:</source>
+        <translation>Carpeta con los archivos de autocompletado personalizados:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Activer les fonctionnalités Svn</source>
+        <translation>Activar las funciones de Svn</translation>
+    </message>
+    <message>
+        <source>Chemin vers l&apos;executable Svn</source>
+        <translation>Ruta del ejecutable de Svn</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Commande</source>
+        <translation>Comando</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Acción</translation>
+    </message>
+    <message>
+        <source>Raccourci</source>
+        <translation>Atajo</translation>
+    </message>
+    <message>
+        <source>Executables Latex</source>
+        <translation>Ejecutables de LaTeX</translation>
+    </message>
+    <message>
+        <source>Executables Svn</source>
+        <translation>Ejecutables de Svn</translation>
+    </message>
+    <message>
+        <source>Compilation par défault</source>
+        <translation>Compilación predeterminada</translation>
+    </message>
+</context>
+<context>
+    <name>DialogDownloadUpdate</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Diálogo</translation>
+    </message>
+    <message>
+        <source>Vellumora</source>
+        <translation>Vellumora</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>La mise à jour s&apos;effectuera au prochain démarrage.</source>
+        <translation>La actualización se instalará en el próximo inicio.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogKeySequence</name>
+    <message>
+        <source>Shortcut</source>
+        <translation>Atajo</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+</context>
+<context>
+    <name>DialogMacros</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>Description :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouveau dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouvelle macro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raccourci :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mot sur la gauche :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verrouillé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supprimer la macro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Structure</source>
+        <translation>Estructura</translation>
+    </message>
+    <message>
+        <source>Mathematics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Figure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete macro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Macro name cannot contains the following characters : &quot;*:&lt;&gt;?\/|</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot delete folders.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You cannot delete folder %1, because it contains macros.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DialogSendFeedback</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Diálogo</translation>
+    </message>
+    <message>
+        <source>Email (facultatif):</source>
+        <translation>Correo electrónico (opcional):</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Mensaje:</translation>
+    </message>
+    <message>
+        <source>redirection refusée vers %1</source>
+        <translation>redirección rechazada hacia %1</translation>
+    </message>
+    <message>
+        <source>plus de %1 redirections</source>
+        <translation>más de %1 redirecciones</translation>
+    </message>
+    <message>
+        <source>Merci</source>
+        <translation>Gracias</translation>
+    </message>
+    <message>
+        <source>Merci pour votre message.</source>
+        <translation>Gracias por su mensaje.</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Erreur: </source>
+        <translation>Error: </translation>
+    </message>
+</context>
+<context>
     <name>DialogTexDownloadAssistant</name>
     <message>
         <source>Assistant de Téléchargement LaTeX</source>
@@ -458,6 +835,45 @@
     </message>
 </context>
 <context>
+    <name>UpdateChecker</name>
+    <message>
+        <source>Nouvelle version</source>
+        <translation>Nueva versión</translation>
+    </message>
+    <message>
+        <source>Erreur pendant la mise à jour?</source>
+        <translation>¿Error durante la actualización?</translation>
+    </message>
+    <message>
+        <source>Si une mise à jour ne s&apos;est pas correctement déroulée, il est conseillé de telecharger la dernière version de Vellumora directement sur le &lt;a href=&quot;%1&quot;&gt;site officiel&lt;/a&gt;.</source>
+        <translation>Si una actualización no se ha realizado correctamente, se recomienda descargar la última versión de Vellumora directamente desde el &lt;a href=&quot;%1&quot;&gt;sitio oficial&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Un nouvelle version est disponnible.</source>
+        <translation>Hay una nueva versión disponible.</translation>
+    </message>
+    <message>
+        <source>Votre version: </source>
+        <translation>Su versión: </translation>
+    </message>
+    <message>
+        <source>Nouvelle version:</source>
+        <translation>Nueva versión:</translation>
+    </message>
+    <message>
+        <source>La prochaine fois</source>
+        <translation>La próxima vez</translation>
+    </message>
+    <message>
+        <source>Ne plus me prevenir de cette mise à jour</source>
+        <translation>No volver a avisarme de esta actualización</translation>
+    </message>
+    <message>
+        <source>Mettre à jour</source>
+        <translation>Actualizar</translation>
+    </message>
+</context>
+<context>
     <name>WidgetFile</name>
     <message>
         <source>Erreurs</source>
@@ -517,6 +933,29 @@
     <message>
         <source>Remplacer Tout</source>
         <translation>Reemplazar todo</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetInsertCommand</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Symboles</source>
+        <translation>Símbolos</translation>
+    </message>
+    <message>
+        <source>Nouvelle ligne</source>
+        <translation>Nueva fila</translation>
+    </message>
+    <message>
+        <source>Nouvelle colonne</source>
+        <translation>Nueva columna</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>Pestaña 2</translation>
     </message>
 </context>
 <context>

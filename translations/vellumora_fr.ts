@@ -24,6 +24,383 @@
     </message>
 </context>
 <context>
+    <name>DialogAbout</name>
+    <message>
+        <source>A propos de Vellumora</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DialogAddLatexCommand</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Commande prédéfinies :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commande :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Personalisé</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DialogConfig</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Général</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editeur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raccourcis clavier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compilation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complétion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Svn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Langage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dictionnaire par défaut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvrir la dernière session au démarrage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temps entre deux sauvegardes automatiques (sec)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille du texte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thème</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Police de caractère</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remplacer la police du thème</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indentation avec des espaces</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lageur d&apos;une tabulation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>$ automatique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retour à la ligne automatique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marquer les modifications de texte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chemin vers les executables latex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cacher les fichiers de compilation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BibTex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bibtex %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commande Latex par défaut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> + </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder containing custom completion files:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Activer les fonctionnalités Svn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chemin vers l&apos;executable Svn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commande</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raccourci</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Executables Latex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Executables Svn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compilation par défault</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DialogDownloadUpdate</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Vellumora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La mise à jour s&apos;effectuera au prochain démarrage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DialogKeySequence</name>
+    <message>
+        <source>Shortcut</source>
+        <translation>Raccourci</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+</context>
+<context>
+    <name>DialogMacros</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Description :</source>
+        <translation>Description :</translation>
+    </message>
+    <message>
+        <source>Nouveau dossier</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <source>Nouvelle macro</source>
+        <translation>Nouvelle macro</translation>
+    </message>
+    <message>
+        <source>Raccourci :</source>
+        <translation>Raccourci :</translation>
+    </message>
+    <message>
+        <source>Mot sur la gauche :</source>
+        <translation>Mot sur la gauche :</translation>
+    </message>
+    <message>
+        <source>Verrouillé</source>
+        <translation>Verrouillé</translation>
+    </message>
+    <message>
+        <source>Supprimer la macro</source>
+        <translation>Supprimer la macro</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Structure</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>Mathematics</source>
+        <translation>Mathématiques</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Tableau</translation>
+    </message>
+    <message>
+        <source>Figure</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Description :</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Delete folder</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Delete macro</source>
+        <translation>Supprimer la macro</translation>
+    </message>
+    <message>
+        <source>Wrong name.</source>
+        <translation>Mauvais nom.</translation>
+    </message>
+    <message>
+        <source>Macro name cannot contains the following characters : &quot;*:&lt;&gt;?\/|</source>
+        <translation>Le nom d&apos;une macro ne peut pas contenir les charactères suivants : &quot;*:&lt;&gt;?\/|</translation>
+    </message>
+    <message>
+        <source>Cannot delete folders.</source>
+        <translation>Impossible de supprimer les dossiers.</translation>
+    </message>
+    <message>
+        <source>You cannot delete folder %1, because it contains macros.</source>
+        <translation>Vous ne pouvez pas supprimer le dossier %1, car il contient des macros.</translation>
+    </message>
+    <message>
+        <source>Delete?</source>
+        <translation>Supprimer?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete %1.</source>
+        <translation>Êtes-vous sûr de vouloir supprimer %1.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>DialogSendFeedback</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Email (facultatif):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>redirection refusée vers %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>plus de %1 redirections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Merci</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Merci pour votre message.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DialogTexDownloadAssistant</name>
     <message>
         <source>Assistant de Téléchargement LaTeX</source>
@@ -458,6 +835,45 @@
     </message>
 </context>
 <context>
+    <name>UpdateChecker</name>
+    <message>
+        <source>Nouvelle version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur pendant la mise à jour?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Si une mise à jour ne s&apos;est pas correctement déroulée, il est conseillé de telecharger la dernière version de Vellumora directement sur le &lt;a href=&quot;%1&quot;&gt;site officiel&lt;/a&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un nouvelle version est disponnible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre version: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouvelle version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La prochaine fois</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne plus me prevenir de cette mise à jour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mettre à jour</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>WidgetFile</name>
     <message>
         <source>Erreurs</source>
@@ -517,6 +933,29 @@
     <message>
         <source>Remplacer Tout</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetInsertCommand</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Symboles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouvelle ligne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nouvelle colonne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>Onglet 2</translation>
     </message>
 </context>
 <context>

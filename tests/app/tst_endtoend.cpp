@@ -74,6 +74,8 @@ void TestEndToEnd::compileViewAndJump()
                            QSettings::IniFormat);
         settings.setValue("language", "fr");
         settings.setValue("openLastSessionAtStartup", false);
+        // The version check at start-up goes to a closed local port, never to the network.
+        settings.setValue("webService/baseAddress", "https://127.0.0.1:9");
     }
     QVERIFY(QDir().mkpath(dir.filePath("docs")));
     const QString source = dir.filePath("docs/pages.tex");

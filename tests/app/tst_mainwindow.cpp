@@ -476,6 +476,8 @@ void TestMainWindow::actionConnections_data()
                                << reaches(triggered, files, &FileManager::uncomment);
     QTest::newRow("toggle comment")
         << "actionToggleComment" << reaches(triggered, files, &FileManager::toggleComment);
+    QTest::newRow("send feedback")
+        << "actionSendFeedback" << reachesWindow(triggered, &MainWindow::openSendFeedbackDialog);
     for (const char *name : {"actionAutoView", "actionTest", "actionOpenWithUTF_8",
                              "actionOpenWithISO_8859_1", "actionTex_directives"})
         QTest::newRow(name) << name << reachesNothing();

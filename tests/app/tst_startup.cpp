@@ -36,6 +36,9 @@ public:
         _environment.remove(QStringLiteral("LD_PRELOAD"));
         // The interface's source texts are French: the French catalogue shows them unchanged.
         settings().setValue(QStringLiteral("language"), QStringLiteral("fr"));
+        // The version check at start-up goes to a closed local port, never to the network.
+        settings().setValue(QStringLiteral("webService/baseAddress"),
+                            QStringLiteral("https://127.0.0.1:9"));
     }
 
     QString settingsFile() const

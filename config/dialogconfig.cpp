@@ -189,8 +189,7 @@ void DialogConfig::fillCompletionFiles()
         auto *item = new QListWidgetItem(file);
         item->setData(Qt::DecorationRole, path);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        item->setCheckState(selected.contains(path, Qt::CaseInsensitive) ? Qt::Checked
-                                                                         : Qt::Unchecked);
+        item->setCheckState(selected.contains(path) ? Qt::Checked : Qt::Unchecked);
         ui->completionListWidget->addItem(item);
     }
 }

@@ -26,8 +26,7 @@ void DialogConfig::addShortcutRows(const QList<QAction *> &actions)
         if (action->objectName().isEmpty() || action->priority() == QAction::LowPriority)
             continue;
         QString text = action->text();
-        if (action->objectName().compare(QLatin1String("actionDefaultCommandLatex"),
-                                         Qt::CaseInsensitive) == 0)
+        if (action->objectName() == QLatin1String("actionDefaultCommandLatex"))
             text = tr("Compilation par défault");
         QStringList shortcuts;
         const QList<QKeySequence> sequences = action->shortcuts();

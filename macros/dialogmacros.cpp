@@ -149,16 +149,12 @@ QString DialogMacros::positionName(const QStandardItem *item) const
     return storedName(folder) + QLatin1Char('/') + item->text();
 }
 
-// A macro moved to another folder keeps its stored name until closing renames it in the store;
-// until then the form reads and writes the macro under that name.
+// The form reads and writes a macro under the name the store holds it by. An item whose move or
+// new name the store refused shows a name that may belong to another macro, which must not be
+// touched through this item.
 QString DialogMacros::bindingName(const QStandardItem *item) const
 {
-    const QString stored = storedName(item);
-    const QStandardItem *folder = item->parent();
-    const QString folderName = folder ? storedName(folder) : QString();
-    if (!stored.isEmpty() && folderPart(stored) != folderName)
-        return stored;
-    return positionName(item);
+    return storedName(item);
 }
 
 void DialogMacros::showMacro(const QString &name)
@@ -239,6 +235,8 @@ void DialogMacros::saveCurrentMacro()
 {
     if (!_currentMacroIndex.isValid() || !_modified)
         return;
+    // Cleared first: renaming a folder renames items, which comes back here.
+    _modified = false;
     QStandardItem *item = _model->itemFromIndex(_currentMacroIndex);
     if (!isFolder(item)) {
         saveForm(bindingName(item));
@@ -248,12 +246,11 @@ void DialogMacros::saveCurrentMacro()
         if (_engine.renameFolder(oldName, newName)) {
             item->setData(newName, NameRole);
             item->setText(newName);
-            updateChildNames(item, oldName, newName);
+            updateChildNames(oldName, newName);
         } else if (oldName.isEmpty()) {
             removeItem(item);
         }
     }
-    _modified = false;
 }
 
 void DialogMacros::saveForm(const QString &name)
@@ -262,19 +259,28 @@ void DialogMacros::saveForm(const QString &name)
                       ui->lineEditLeftWord->text(), ui->plainTextEdit->toPlainText());
 }
 
-// Only the children that the store holds in the renamed folder change name; a macro dropped
-// into the folder keeps the name under which the store holds it until closing moves it.
-void DialogMacros::updateChildNames(QStandardItem *folder, const QString &oldName,
-                                    const QString &newName)
+// Only the macros that the store holds in the renamed folder change name, wherever the tree
+// shows them: one dragged out of the folder but not yet moved is one of them, while a macro
+// dropped into the folder keeps the name under which the store holds it.
+void DialogMacros::updateChildNames(const QString &oldName, const QString &newName)
 {
     if (oldName.isEmpty())
         return;
     const QString oldPrefix = oldName + QLatin1Char('/');
-    for (int row = 0; row < folder->rowCount(); ++row) {
-        QStandardItem *child = folder->child(row);
-        const QString name = storedName(child);
-        if (name.startsWith(oldPrefix))
-            child->setData(newName + QLatin1Char('/') + name.mid(oldPrefix.size()), NameRole);
+    QList<QPersistentModelIndex> macros;
+    for (int row = 0; row < _model->rowCount(); ++row) {
+        const QStandardItem *top = _model->item(row);
+        macros << top->index();
+        for (int child = 0; child < top->rowCount(); ++child)
+            macros << top->child(child)->index();
+    }
+    for (const QPersistentModelIndex &index : qAsConst(macros)) {
+        if (!index.isValid())
+            continue;
+        QStandardItem *item = _model->itemFromIndex(index);
+        const QString name = storedName(item);
+        if (!isFolder(item) && name.startsWith(oldPrefix))
+            item->setData(newName + QLatin1Char('/') + name.mid(oldPrefix.size()), NameRole);
     }
 }
 
@@ -323,7 +329,7 @@ void DialogMacros::onItemChanged(QStandardItem *item)
 {
     if (!item || item == _itemBeingRemoved || isFolder(item))
         return;
-    const QString stored = storedName(item);
+    QString stored = storedName(item);
     const QString text = item->text();
     if (text.isEmpty()) {
         if (stored.isEmpty())
@@ -341,8 +347,7 @@ void DialogMacros::onItemChanged(QStandardItem *item)
         item->setText(ownName(stored));
         return;
     }
-    const QString newName = positionName(item);
-    if (newName == stored)
+    if (positionName(item) == stored)
         return;
     // Edits pending in the form reach their macro under its old name before it changes.
     const QPersistentModelIndex index = item->index();
@@ -353,6 +358,11 @@ void DialogMacros::onItemChanged(QStandardItem *item)
         saveCurrentMacro();
     }
     if (!index.isValid())
+        return;
+    // Saving may have renamed the folder that holds the macro, or the macro itself.
+    stored = storedName(item);
+    const QString newName = positionName(item);
+    if (newName == stored)
         return;
     if (_engine.renameMacro(stored, newName)) {
         item->setData(newName, NameRole);
@@ -370,10 +380,12 @@ void DialogMacros::onNewItem()
 {
     QStandardItem *item = newMacroItem();
     _model->appendRow(item);
-    const QModelIndex index = item->index();
+    // Choosing it may remove a new folder left unnamed above it.
+    const QPersistentModelIndex index = item->index();
     ui->tree->setCurrentIndex(index);
     onClicked(index);
-    ui->tree->edit(index);
+    if (index.isValid())
+        ui->tree->edit(index);
 }
 
 void DialogMacros::onNewFolder()

@@ -44,7 +44,7 @@ private:
     void saveCurrentMacro();
     void saveForm(const QString &name);
     void saveOrder();
-    void updateChildNames(QStandardItem *folder, const QString &oldName, const QString &newName);
+    void updateChildNames(const QString &oldName, const QString &newName);
     void removeItem(QStandardItem *item);
     void followMovedItem(const QModelIndex &parent, int first, int last);
     QString positionName(const QStandardItem *item) const;

@@ -15,10 +15,7 @@
 namespace {
 QNetworkRequest serviceRequest(const QString &path)
 {
-    QNetworkRequest request(WebService::url(path));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    return request;
+    return WebService::request(WebService::url(path));
 }
 } // namespace
 
@@ -170,10 +167,7 @@ void DialogDownloadUpdate::download()
 
 void DialogDownloadUpdate::requestDownload(const QUrl &url)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    _downloadReply = _networkAccessManager.get(request);
+    _downloadReply = _networkAccessManager.get(WebService::request(url));
     connect(_downloadReply, &QNetworkReply::downloadProgress, this,
             &DialogDownloadUpdate::onDownloadProgress);
     connect(_downloadReply, &QNetworkReply::finished, this,
@@ -200,16 +194,20 @@ void DialogDownloadUpdate::onDataDownloaded()
     if (!reply || !reply->isFinished())
         return;
 
-    const QVariant redirection = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    if (reply->error() == QNetworkReply::NoError && redirection.isValid()) {
-        const QUrl url = reply->url().resolved(redirection.toUrl());
+    // A failed reply is not redirected.
+    const WebService::Redirect redirect = reply->error() == QNetworkReply::NoError
+                                              ? WebService::checkRedirect(*reply, _redirects)
+                                              : WebService::Redirect();
+    if (redirect.outcome != WebService::Redirect::None) {
+        const QUrl url = redirect.target;
         reply->deleteLater();
+        _downloadReply = nullptr;
         qDebug() << "[DownloadUpdate] Redirect : " << url;
-        if (!WebService::isAllowedRedirect(url)) {
+        if (redirect.outcome == WebService::Redirect::NotAllowed) {
             qDebug() << "[DownloadUpdate] Refused : " << url << "is not an https address";
             return;
         }
-        if (++_redirects > WebService::MaxRedirects) {
+        if (redirect.outcome == WebService::Redirect::TooMany) {
             qDebug() << "[DownloadUpdate] Refused : more than" << WebService::MaxRedirects
                      << "redirects";
             return;

@@ -62,10 +62,8 @@ void DialogSendFeedback::accept()
 
 void DialogSendFeedback::send(const QUrl &url, bool post)
 {
-    QNetworkRequest request(url);
     // Redirects are followed here, one checked request at a time.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest request = WebService::request(url);
     QNetworkReply *reply;
     if (post) {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -82,25 +80,29 @@ void DialogSendFeedback::send(const QUrl &url, bool post)
 void DialogSendFeedback::replyFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
-    const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
     QString error;
     if (reply->error() != QNetworkReply::NoError) {
         error = reply->errorString();
-    } else if (target.isValid()) {
-        const QUrl url = reply->url().resolved(target.toUrl());
-        if (!WebService::isAllowedRedirect(url)) {
-            error = tr("redirection refusée vers %1").arg(url.toString(QUrl::RemoveQuery));
-        } else if (++_redirects > WebService::MaxRedirects) {
+    } else {
+        const WebService::Redirect redirect = WebService::checkRedirect(*reply, _redirects);
+        switch (redirect.outcome) {
+        case WebService::Redirect::None:
+            showOutcome(tr("Merci"), tr("Merci pour votre message."));
+            return;
+        case WebService::Redirect::NotAllowed:
+            error =
+                tr("redirection refusée vers %1").arg(redirect.target.toString(QUrl::RemoveQuery));
+            break;
+        case WebService::Redirect::TooMany:
             error = tr("plus de %1 redirections").arg(WebService::MaxRedirects);
-        } else {
+            break;
+        case WebService::Redirect::Follow: {
             // 307 and 308 repeat the post; the others lead to a page that is read.
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            send(url, status == 307 || status == 308);
+            send(redirect.target, status == 307 || status == 308);
             return;
         }
-    } else {
-        showOutcome(tr("Merci"), tr("Merci pour votre message."));
-        return;
+        }
     }
     showOutcome(tr("Erreur"), tr("Erreur: ") + error);
 }

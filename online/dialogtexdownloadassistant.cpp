@@ -114,10 +114,7 @@ void DialogTexDownloadAssistant::accept()
 
 void DialogTexDownloadAssistant::get(const QUrl &url)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    _reply = _networkManager->get(request);
+    _reply = _networkManager->get(WebService::request(url));
     connect(_reply, &QNetworkReply::errorOccurred, this, &DialogTexDownloadAssistant::onError);
     connect(_reply, &QNetworkReply::downloadProgress, this,
             &DialogTexDownloadAssistant::onDownloadProgress);
@@ -132,16 +129,16 @@ void DialogTexDownloadAssistant::onDownloaded()
     reply->deleteLater();
     _reply = nullptr;
 
-    const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    if (target.isValid()) {
-        const QUrl url = reply->url().resolved(target.toUrl());
+    const WebService::Redirect redirect = WebService::checkRedirect(*reply, _redirects);
+    if (redirect.outcome != WebService::Redirect::None) {
+        const QUrl &url = redirect.target;
         qDebug().noquote() << QStringLiteral("redirect to ") + url.toString();
-        if (!WebService::isAllowedRedirect(url)) {
+        if (redirect.outcome == WebService::Redirect::NotAllowed) {
             qDebug().noquote() << url.toString() +
                                       QStringLiteral(" is not an https address: not followed");
             return;
         }
-        if (++_redirects > WebService::MaxRedirects) {
+        if (redirect.outcome == WebService::Redirect::TooMany) {
             qDebug().noquote() << QStringLiteral("more than %1 redirects: not followed")
                                       .arg(WebService::MaxRedirects);
             return;

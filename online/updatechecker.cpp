@@ -47,9 +47,8 @@ UpdateChecker::UpdateChecker(QWidget *parent)
 
 QNetworkRequest UpdateChecker::versionRequest()
 {
-    QNetworkRequest request(WebService::url(QStringLiteral("/downloads/latest_version/win")));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest request =
+        WebService::request(WebService::url(QStringLiteral("/downloads/latest_version/win")));
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("Vellumora " CURRENT_VERSION));
     QByteArray softId = QSettings().value(QStringLiteral("softId")).toString().toLatin1();

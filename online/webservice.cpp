@@ -1,5 +1,6 @@
 #include "webservice.h"
 
+#include <QNetworkReply>
 #include <QSettings>
 
 QString WebService::defaultBaseAddress()
@@ -29,4 +30,28 @@ bool WebService::isAllowedRedirect(const QUrl &target)
 {
     return target.isValid() && target.scheme() == QLatin1String("https") &&
            !target.host().isEmpty();
+}
+
+QNetworkRequest WebService::request(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+WebService::Redirect WebService::checkRedirect(const QNetworkReply &reply, int &redirects)
+{
+    Redirect redirect;
+    const QVariant target = reply.attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (!target.isValid())
+        return redirect;
+    redirect.target = reply.url().resolved(target.toUrl());
+    if (!isAllowedRedirect(redirect.target))
+        redirect.outcome = Redirect::NotAllowed;
+    else if (++redirects > MaxRedirects)
+        redirect.outcome = Redirect::TooMany;
+    else
+        redirect.outcome = Redirect::Follow;
+    return redirect;
 }

@@ -4,9 +4,9 @@
 
 namespace Platform {
 
-// The folder of the running program file, found before the application object exists. On
-// Windows the program path that the entry point receives is complete; elsewhere argv[0] may be
-// a bare name found through PATH, so the system's link to the running executable is read.
+// The folder of the running program file, found before the application object exists, whatever
+// path or bare name the program was started with: the system is asked for the running
+// executable (the module file on Windows, /proc/self/exe elsewhere); argv[0] is the fallback.
 QString programFolder(const char *argv0);
 
 } // namespace Platform

@@ -34,7 +34,7 @@
     <name>DialogAddLatexCommand</name>
     <message>
         <source>Dialog</source>
-        <translation>Dialogue</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Commande prédéfinies :</source>
@@ -224,7 +224,7 @@
     <name>DialogDownloadUpdate</name>
     <message>
         <source>Dialog</source>
-        <translation>Dialogue</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Vellumora</source>
@@ -243,11 +243,11 @@
     <name>DialogKeySequence</name>
     <message>
         <source>Shortcut</source>
-        <translation>Raccourci</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation>Effacer</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -365,7 +365,7 @@
     <name>DialogSendFeedback</name>
     <message>
         <source>Dialog</source>
-        <translation>Dialogue</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Email (facultatif):</source>
@@ -939,7 +939,7 @@
     <name>WidgetInsertCommand</name>
     <message>
         <source>Form</source>
-        <translation>Formulaire</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Symboles</source>
@@ -955,7 +955,7 @@
     </message>
     <message>
         <source>Tab 2</source>
-        <translation>Onglet 2</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

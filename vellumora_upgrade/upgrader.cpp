@@ -167,7 +167,9 @@ bool Upgrader::backUp()
         makeFolder(folderOf(entry.current));
         makeFolder(folderOf(entry.backup));
         const QString logged = QString::fromLatin1(entry.current.toLatin1());
-        if (!QFileInfo::exists(entry.current) && !QFileInfo(entry.current).isSymLink()) {
+        const QFileInfo current(entry.current);
+        entry.rights = current.permissions();
+        if (!current.exists() && !current.isSymLink()) {
             entry.state = State::Absent;
             write(entryLine(entry.index, logged, " : OK\n"));
         } else if (QFile::rename(entry.current, entry.backup)) {
@@ -194,9 +196,10 @@ bool Upgrader::install(const ZipArchive &archive)
                        target.write(content) == content.size() && target.commit();
         if (written) {
             entry.written = true;
-            // A replaced program keeps the rights it had, so it stays executable.
+            // A replaced program keeps the rights it had, so it stays executable. They are
+            // those read in place: a relative link in the backup folder may point nowhere.
             if (entry.state == State::Moved)
-                QFile::setPermissions(entry.current, QFileInfo(entry.backup).permissions());
+                QFile::setPermissions(entry.current, entry.rights);
             else if (archive.unixPermissions(entry.index) >= 0)
                 QFile::setPermissions(entry.current,
                                       permissionsOf(archive.unixPermissions(entry.index)));

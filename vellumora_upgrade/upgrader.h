@@ -50,6 +50,8 @@ private:
         QString current;
         QString backup;
         State state = State::Untouched;
+        // The rights of the file it replaces, read before that file moves away.
+        QFileDevice::Permissions rights;
         bool written = false;
     };
 

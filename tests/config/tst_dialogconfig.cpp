@@ -853,9 +853,10 @@ void TestDialogConfig::completionFiles_data()
         << QStringList{":/completion/amsmath.cwl", ":/completion/cwlAliases.dat",
                        ":/completion/latex-document.cwl", ":/completion/latex-mathsymbols.cwl",
                        ":/completion/tex.cwl"};
+    // The stored paths are looked up minding the case.
     QTest::newRow("stored in other case")
-        << QVariant(QStringList{":/COMPLETION/TEX.CWL"}) << QStringList{"tex.cwl"} << QStringList{}
-        << QStringList{":/completion/tex.cwl"};
+        << QVariant(QStringList{":/COMPLETION/TEX.CWL", ":/completion/amsmath.cwl"})
+        << QStringList{"amsmath.cwl"} << QStringList{} << QStringList{":/completion/amsmath.cwl"};
     QTest::newRow("stored empty") << QVariant(QStringList()) << QStringList() << QStringList()
                                   << QStringList();
 }
@@ -1036,6 +1037,9 @@ void TestDialogConfig::shortcutRows()
 {
     auto *extra = new QAction(QStringLiteral("Sans nom"), _window.get());
     extra->setShortcut(QKeySequence(Qt::Key_F11));
+    // Only the exact object name of the default compile action gets its caption.
+    auto *lookalike = new QAction(QStringLiteral("Autre compilation"), _window.get());
+    lookalike->setObjectName(QStringLiteral("actiondefaultcommandlatex"));
     _dialog->show();
     auto *table = child<QTableWidget>("tableWidget_keyBinding");
     QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Action"));
@@ -1050,6 +1054,7 @@ void TestDialogConfig::shortcutRows()
     QVERIFY(table->item(settings, 1)->flags() & Qt::ItemIsEditable);
 
     QVERIFY(names.contains(QStringLiteral("Compilation par défault")));
+    QVERIFY(names.contains(QStringLiteral("Autre compilation")));
     // The build menu's compile actions are listed under their command names.
     QVERIFY(names.contains(QStringLiteral("XeLatex")));
     // No name, or the low priority: not listed.

@@ -3,9 +3,12 @@
 #include <macros/macro.h>
 #include <macros/macroxmlhandler.h>
 
+#include <QAction>
 #include <QDir>
 #include <QDirIterator>
+#include <QMenu>
 #include <QString>
+#include <QStringList>
 
 // Copies a folder of macro files (a fixture or the shipped resources) into a macro folder.
 inline void copyMacroFolder(const QString &source, const QString &target)
@@ -27,6 +30,23 @@ inline void copyMacroFolder(const QString &source, const QString &target)
 inline QString fieldMarker(const QString &name)
 {
     return "\\verb#{{" + name + "}}#";
+}
+
+// The menu as text: one entry a line, submenus indented, disabled entries in brackets.
+inline QStringList menuOutline(const QMenu *menu, const QString &indent = QString())
+{
+    QStringList lines;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            lines << indent + "---";
+        else if (action->menu())
+            lines << indent + action->text() + ":" << menuOutline(action->menu(), indent + "  ");
+        else if (!action->isEnabled())
+            lines << indent + "[" + action->text() + "]";
+        else
+            lines << indent + action->text();
+    }
+    return lines;
 }
 
 QT_WARNING_PUSH

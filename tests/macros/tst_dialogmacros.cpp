@@ -49,22 +49,6 @@ QStringList treeOutline(const QStandardItemModel *model, const QModelIndex &pare
     return lines;
 }
 
-QStringList menuOutline(const QMenu *menu, const QString &indent = QString())
-{
-    QStringList lines;
-    for (QAction *action : menu->actions()) {
-        if (action->isSeparator())
-            lines << indent + "---";
-        else if (action->menu())
-            lines << indent + action->text() + ":" << menuOutline(action->menu(), indent + "  ");
-        else if (!action->isEnabled())
-            lines << indent + "[" + action->text() + "]";
-        else
-            lines << indent + action->text();
-    }
-    return lines;
-}
-
 QStringList menuOutline(MacroEngine &engine)
 {
     QMenu menu;
@@ -163,6 +147,7 @@ private slots:
     void dragIntoFolderMoves();
     void boundMacroMovedKeepsEdits();
     void moveOntoTakenName();
+    void folderRenamedAfterRefusedMove();
     void closeWritesOrder();
     void escapeHidesWithoutOrder();
     void quitClosesOpenEditor();
@@ -965,6 +950,34 @@ void TestDialogMacros::moveOntoTakenName()
     QCOMPARE(_engine->macro("plain").description, QString("Mine"));
     QCOMPARE(readFile(file("Lists/plain")), other);
     QVERIFY(QSettings().value("Macros/macrosOrder").toStringList().contains("plain"));
+}
+
+// A macro whose move out of its folder the store refused still belongs to that folder: renaming the
+// folder renames it too, and the item goes on editing it.
+void TestDialogMacros::folderRenamedAfterRefusedMove()
+{
+    _engine->saveMacro("itemize", "Top", "", "", "top");
+    _engine.reset(new MacroEngine);
+    _engine->init();
+    makeDialog();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Unable to rename macro "));
+    dragAndDrop(_model, indexOf("Lists/itemize"), 0, QModelIndex());
+    const QPersistentModelIndex dragged = _model->index(0, 0);
+    QCOMPARE(dragged.data(DialogMacros::NameRole).toString(), QString("Lists/itemize"));
+    choose("Lists");
+    auto *field = widget<QLineEdit>("lineEditDescription");
+    field->selectAll();
+    QTest::keyClicks(field, "Bullets");
+    choose("plain");
+    QVERIFY(QFile::exists(file("Bullets/itemize")));
+    QCOMPARE(dragged.data(DialogMacros::NameRole).toString(), QString("Bullets/itemize"));
+    _tree->scrollTo(dragged);
+    QTest::mouseClick(_tree->viewport(), Qt::LeftButton, {}, _tree->visualRect(dragged).center());
+    QCOMPARE(field->text(), QString("Insert itemize"));
+    field->setText("Edited itemize");
+    choose("plain");
+    QCOMPARE(_engine->macro("Bullets/itemize").description, QString("Edited itemize"));
+    QCOMPARE(_engine->macro("itemize").description, QString("Top"));
 }
 
 void TestDialogMacros::closeWritesOrder()

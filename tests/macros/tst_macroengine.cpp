@@ -26,23 +26,6 @@ QString readFile(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-// The menu as text: one entry a line, submenus indented, disabled entries in brackets.
-QStringList menuOutline(const QMenu *menu, const QString &indent = QString())
-{
-    QStringList lines;
-    for (QAction *action : menu->actions()) {
-        if (action->isSeparator())
-            lines << indent + "---";
-        else if (action->menu())
-            lines << indent + action->text() + ":" << menuOutline(action->menu(), indent + "  ");
-        else if (!action->isEnabled())
-            lines << indent + "[" + action->text() + "]";
-        else
-            lines << indent + action->text();
-    }
-    return lines;
-}
-
 bool showActive(QWidget &window)
 {
     window.show();

@@ -12,14 +12,7 @@
 #include <QtTest>
 
 #include <memory>
-
-static QStringList debugLines;
-
-static void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-}
+#include <optional>
 
 namespace {
 const QString VersionUrl = QStringLiteral("https://service.test/downloads/latest_version/win");
@@ -44,6 +37,8 @@ QStringList linesStartingWith(const QString &start)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(WebServiceFixture::Response)
+
 class TestDialogDownloadUpdate : public QObject
 {
     Q_OBJECT
@@ -53,6 +48,8 @@ private slots:
     void cleanup();
 
     void form();
+    void formGeometry_data();
+    void formGeometry();
     void parseChecksum_data();
     void parseChecksum();
     void safeExtension_data();
@@ -84,7 +81,7 @@ private:
 
     std::unique_ptr<WebServiceFixture> _service;
     QString _data;
-    QtMessageHandler _previousHandler = nullptr;
+    std::optional<DebugCollector> _debug;
 };
 
 void TestDialogDownloadUpdate::initTestCase()
@@ -95,20 +92,16 @@ void TestDialogDownloadUpdate::initTestCase()
 
 void TestDialogDownloadUpdate::init()
 {
-    _service = std::make_unique<WebServiceFixture>();
-    QVERIFY(_service->isReady());
-    _service->install();
-    QSettings().setValue(QStringLiteral("webService/baseAddress"),
-                         QStringLiteral("https://service.test"));
+    _service = WebServiceFixture::start();
+    QVERIFY(_service);
     QDir(_data).removeRecursively();
     QVERIFY(QDir().mkpath(_data));
-    debugLines.clear();
-    _previousHandler = qInstallMessageHandler(collectDebug);
+    _debug.emplace();
 }
 
 void TestDialogDownloadUpdate::cleanup()
 {
-    qInstallMessageHandler(_previousHandler);
+    _debug.reset();
     _service.reset();
 }
 
@@ -175,6 +168,45 @@ void TestDialogDownloadUpdate::form()
     QStringList requests = _service->requests();
     requests.sort();
     QCOMPARE(requests, QStringList({VersionUrl, FilesUrl, ChecksumUrl}));
+}
+
+void TestDialogDownloadUpdate::formGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("label") << "label" << QRect(10, 10, 141, 31);
+    QTest::newRow("progressBar") << "progressBar" << QRect(80, 10, 281, 16);
+    QTest::newRow("pushButtonInstallAndRestart")
+        << "pushButtonInstallAndRestart" << QRect(290, 40, 71, 31);
+    QTest::newRow("label_2") << "label_2" << QRect(10, 10, 51, 61);
+    QTest::newRow("label_3") << "label_3" << QRect(80, 40, 201, 31);
+}
+
+void TestDialogDownloadUpdate::formGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    _service->hold(VersionUrl);
+    DialogDownloadUpdate dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("DialogDownloadUpdate"));
+    QVERIFY(!dialog.windowIcon().isNull());
+    QWidget *widget = dialog.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        if (name == QLatin1String("label_2")) {
+            // The program icon, scaled to the label, without text.
+            QVERIFY(!label->pixmap(Qt::ReturnByValue).isNull());
+            QVERIFY(label->hasScaledContents());
+            QCOMPARE(label->text(), QString());
+        }
+        if (name == QLatin1String("label_3"))
+            QVERIFY(label->wordWrap());
+    }
+    if (auto *bar = qobject_cast<QProgressBar *>(widget)) {
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 100);
+    }
 }
 
 void TestDialogDownloadUpdate::parseChecksum_data()
@@ -307,20 +339,31 @@ void TestDialogDownloadUpdate::existingFileTakenAsDone()
 
 void TestDialogDownloadUpdate::waitsForEveryAnswer_data()
 {
+    const QByteArray files(100, 'w');
+    WebServiceFixture::Response version;
+    version.body = "0.22.0";
+    WebServiceFixture::Response address;
+    address.status = 302;
+    address.location = ZipUrl.toUtf8();
+    WebServiceFixture::Response checksum;
+    checksum.body = sha256Hex(files);
     QTest::addColumn<QString>("held");
-    QTest::newRow("version not in") << VersionUrl;
-    QTest::newRow("update files address not in") << FilesUrl;
-    QTest::newRow("checksum not in") << ChecksumUrl;
+    QTest::addColumn<WebServiceFixture::Response>("late");
+    QTest::newRow("version not in") << VersionUrl << version;
+    QTest::newRow("update files address not in") << FilesUrl << address;
+    QTest::newRow("checksum not in") << ChecksumUrl << checksum;
 }
 
 void TestDialogDownloadUpdate::waitsForEveryAnswer()
 {
     QFETCH(QString, held);
+    QFETCH(WebServiceFixture::Response, late);
     const QByteArray files(100, 'w');
     serve(ZipUrl, files);
     _service->answer(ZipUrl, files);
     _service->hold(held);
     DialogDownloadUpdate dialog;
+    QSignalSpy done(&dialog, &DialogDownloadUpdate::done);
     dialog.show();
     QTRY_COMPARE(_service->requests().size(), 3);
     QTest::qWait(300);
@@ -329,6 +372,15 @@ void TestDialogDownloadUpdate::waitsForEveryAnswer()
     QCOMPARE(_service->requests().size(), 3);
     QVERIFY(dialog.filename().isEmpty());
     QVERIFY(!okButton(dialog)->isEnabled());
+
+    // The last answer, however late, starts the one download.
+    _service->release(late);
+    QVERIFY(done.wait(10000));
+    QTest::qWait(100);
+    QCOMPARE(downloads(ZipUrl), 1);
+    QCOMPARE(_service->requests().size(), 4);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(dataFiles(), QStringList("updateFiles.zip"));
 }
 
 void TestDialogDownloadUpdate::refused_data()
@@ -466,6 +518,11 @@ void TestDialogDownloadUpdate::downloadRedirects()
         QCOMPARE(dataFiles(), QStringList());
         QCOMPARE(linesStartingWith("[DownloadUpdate] Refused").size(), 1);
         QVERIFY(!okButton(*dialog)->isEnabled());
+        // The refused reply is gone; a late call finds no download to finish.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialog->onDataDownloaded();
+        QVERIFY(linesStartingWith("[DownloadUpdate] Finished").isEmpty());
+        QCOMPARE(dataFiles(), QStringList());
     }
 }
 

@@ -1,3 +1,5 @@
+#include "webservicefixture.h"
+
 #include <app/filemanager.h>
 #include <app/mainwindow.h>
 #include <config/configmanager.h>
@@ -18,10 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslSocket>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
@@ -34,184 +32,18 @@ Q_DECLARE_METATYPE(FormItems)
 
 namespace {
 
-// A local web service that keeps every request whole (method, URL, headers, body). It is the
-// application's HTTP proxy: https requests for the test hosts arrive as CONNECT tunnels and are
-// answered over TLS with the test certificate, which only this process trusts.
-class FeedbackService : public QTcpServer
+WebServiceFixture::Response answer(int status, const QByteArray &reason)
 {
-public:
-    struct Request
-    {
-        QByteArray method;
-        QString url;
-        QHash<QByteArray, QByteArray> headers; // names in lower case
-        QByteArray body;
-    };
-
-    struct Response
-    {
-        int status = 200;
-        QByteArray reason = "OK";
-        QByteArray location;
-        bool hold = false; // answered only by release()
-        bool drop = false; // the connection is cut without an answer
-    };
-
-    FeedbackService()
-    {
-        QFile certificate(QStringLiteral(VELLUMORA_TEST_DATA "/online/fixture.crt"));
-        QFile key(QStringLiteral(VELLUMORA_TEST_DATA "/online/fixture.key"));
-        if (certificate.open(QIODevice::ReadOnly))
-            _certificate = QSslCertificate(certificate.readAll(), QSsl::Pem);
-        if (key.open(QIODevice::ReadOnly))
-            _key = QSslKey(key.readAll(), QSsl::Rsa, QSsl::Pem);
-        listen(QHostAddress::LocalHost, 0);
-    }
-
-    ~FeedbackService() override { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
-
-    bool isReady() const { return isListening() && !_certificate.isNull() && !_key.isNull(); }
-
-    void install()
-    {
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.addCaCertificate(_certificate);
-        QSslConfiguration::setDefaultConfiguration(configuration);
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), serverPort()));
-    }
-
-    void route(const QString &url, const Response &response) { _routes.insert(url, response); }
-
-    // Answers the held requests with 200.
-    void release()
-    {
-        for (const QPointer<QSslSocket> &socket : qAsConst(_held)) {
-            if (socket)
-                respond(socket, Response());
-        }
-        _held.clear();
-    }
-
-    QList<Request> requests() const { return _requests; }
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *socket = new QSslSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        socket->setLocalCertificate(_certificate);
-        socket->setPrivateKey(_key);
-        auto connection = std::make_shared<Connection>();
-        connect(socket, &QSslSocket::readyRead, this,
-                [this, socket, connection] { read(socket, *connection); });
-        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-    }
-
-private:
-    struct Connection
-    {
-        QByteArray buffer;
-        QString tunnelHost;
-    };
-
-    void read(QSslSocket *socket, Connection &connection)
-    {
-        connection.buffer += socket->readAll();
-        while (socket->state() == QAbstractSocket::ConnectedState &&
-               takeRequest(socket, connection)) {
-        }
-    }
-
-    // Handles the first whole request of the buffer; false when none is complete yet.
-    bool takeRequest(QSslSocket *socket, Connection &connection)
-    {
-        const int end = connection.buffer.indexOf("\r\n\r\n");
-        if (end < 0)
-            return false;
-        QList<QByteArray> lines = connection.buffer.left(end).split('\n');
-        const QList<QByteArray> requestLine = lines.takeFirst().trimmed().split(' ');
-        if (requestLine.size() < 2) {
-            socket->abort();
-            return false;
-        }
-        Request request;
-        request.method = requestLine.at(0);
-        for (const QByteArray &line : qAsConst(lines)) {
-            const int colon = line.indexOf(':');
-            if (colon > 0)
-                request.headers.insert(line.left(colon).trimmed().toLower(),
-                                       line.mid(colon + 1).trimmed());
-        }
-        const int length = request.headers.value("content-length", "0").toInt();
-        if (connection.buffer.size() < end + 4 + length)
-            return false; // the body is still on its way
-        request.body = connection.buffer.mid(end + 4, length);
-        connection.buffer.remove(0, end + 4 + length);
-
-        const QByteArray target = requestLine.at(1);
-        if (request.method == "CONNECT" && connection.tunnelHost.isEmpty()) {
-            connection.tunnelHost = QString::fromLatin1(target.left(target.lastIndexOf(':')));
-            socket->write("HTTP/1.1 200 Connection established\r\n\r\n");
-            socket->startServerEncryption();
-            return false;
-        }
-        request.url =
-            connection.tunnelHost.isEmpty()
-                ? QString::fromLatin1(target)
-                : QStringLiteral("https://") + connection.tunnelHost + QString::fromLatin1(target);
-        _requests << request;
-
-        const QString path = QUrl(request.url).adjusted(QUrl::RemoveQuery).toString();
-        Response response;
-        response.status = 404;
-        response.reason = "Not Found";
-        response = _routes.value(path, response);
-        if (response.drop) {
-            socket->abort();
-            return false;
-        }
-        if (response.hold) {
-            _held << socket;
-            return false;
-        }
-        respond(socket, response);
-        return true;
-    }
-
-    void respond(QSslSocket *socket, const Response &response)
-    {
-        const QByteArray body = "answer";
-        QByteArray reply =
-            "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
-        if (!response.location.isEmpty())
-            reply += "Location: " + response.location + "\r\n";
-        reply += "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
-                 "\r\n\r\n";
-        socket->write(reply + body);
-    }
-
-    QSslCertificate _certificate;
-    QSslKey _key;
-    QHash<QString, Response> _routes;
-    QList<QPointer<QSslSocket>> _held;
-    QList<Request> _requests;
-};
-
-FeedbackService::Response answer(int status, const QByteArray &reason)
-{
-    FeedbackService::Response response;
+    WebServiceFixture::Response response;
     response.status = status;
     response.reason = reason;
+    response.body = "answer";
     return response;
 }
 
-FeedbackService::Response redirect(int status, const QString &target)
+WebServiceFixture::Response redirect(int status, const QString &target)
 {
-    FeedbackService::Response response = answer(status, "Redirect");
+    WebServiceFixture::Response response = answer(status, "Redirect");
     response.location = target.toUtf8();
     return response;
 }
@@ -267,7 +99,7 @@ const QString SoftId = QStringLiteral("Vellumora_0.21.4_LNX_20260101_1200_test-i
 
 } // namespace
 
-Q_DECLARE_METATYPE(FeedbackService::Response)
+Q_DECLARE_METATYPE(WebServiceFixture::Response)
 
 namespace QTest {
 template <> char *toString(const FormItems &items)
@@ -308,18 +140,15 @@ private:
         return dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
     }
 
-    std::unique_ptr<FeedbackService> _service;
+    std::unique_ptr<WebServiceFixture> _service;
 };
 
 void TestDialogSendFeedback::init()
 {
     QSettings().clear();
     QSettings().setValue(QStringLiteral("softId"), SoftId);
-    QSettings().setValue(QStringLiteral("webService/baseAddress"),
-                         QStringLiteral("https://service.test"));
-    _service = std::make_unique<FeedbackService>();
-    QVERIFY(_service->isReady());
-    _service->install();
+    _service = WebServiceFixture::start();
+    QVERIFY(_service);
 }
 
 void TestDialogSendFeedback::cleanup()
@@ -415,8 +244,8 @@ void TestDialogSendFeedback::request()
         {"data[Feedback][system_info]", systemInfo},
         {"data[Feedback][version]", "0.21.4"},
     };
-    QCOMPARE(_service->requests().size(), 1);
-    const FeedbackService::Request request = _service->requests().first();
+    QCOMPARE(_service->received().size(), 1);
+    const WebServiceFixture::Request request = _service->received().first();
     QCOMPARE(request.method, QByteArray("POST"));
     const QUrl url(request.url);
     QCOMPARE(url.adjusted(QUrl::RemoveQuery).toString(), FeedbackUrl);
@@ -430,10 +259,10 @@ void TestDialogSendFeedback::request()
 
 void TestDialogSendFeedback::outcome_data()
 {
-    QTest::addColumn<FeedbackService::Response>("response");
+    QTest::addColumn<WebServiceFixture::Response>("response");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    FeedbackService::Response dropped;
+    WebServiceFixture::Response dropped;
     dropped.drop = true;
     QTest::newRow("answered") << answer(200, "OK") << "Merci" << Thanked;
     QTest::newRow("not found") << answer(404, "Not Found") << "Erreur"
@@ -446,7 +275,7 @@ void TestDialogSendFeedback::outcome_data()
 
 void TestDialogSendFeedback::outcome()
 {
-    QFETCH(FeedbackService::Response, response);
+    QFETCH(WebServiceFixture::Response, response);
     QFETCH(QString, title);
     QFETCH(QString, text);
     _service->route(FeedbackUrl, response);
@@ -471,7 +300,7 @@ void TestDialogSendFeedback::outcome()
 
 void TestDialogSendFeedback::redirects_data()
 {
-    QTest::addColumn<FeedbackService::Response>("response");
+    QTest::addColumn<WebServiceFixture::Response>("response");
     QTest::addColumn<QStringList>("urls");
     QTest::addColumn<QByteArrayList>("methods");
     QTest::addColumn<QString>("text");
@@ -499,7 +328,7 @@ void TestDialogSendFeedback::redirects_data()
 
 void TestDialogSendFeedback::redirects()
 {
-    QFETCH(FeedbackService::Response, response);
+    QFETCH(WebServiceFixture::Response, response);
     QFETCH(QStringList, urls);
     QFETCH(QByteArrayList, methods);
     QFETCH(QString, text);
@@ -513,12 +342,12 @@ void TestDialogSendFeedback::redirects()
 
     QStringList seenUrls;
     QByteArrayList seenMethods;
-    for (const FeedbackService::Request &request : _service->requests()) {
+    for (const WebServiceFixture::Request &request : _service->received()) {
         seenUrls << QUrl(request.url).adjusted(QUrl::RemoveQuery).toString();
         seenMethods << request.method;
         // A repeated post carries the whole form again.
         if (request.method == "POST")
-            QCOMPARE(request.body, _service->requests().first().body);
+            QCOMPARE(request.body, _service->received().first().body);
     }
     QCOMPARE(seenUrls, urls);
     QCOMPARE(seenMethods, methods);
@@ -549,14 +378,14 @@ void TestDialogSendFeedback::redirectLimit()
     QPointer<DialogSendFeedback> dialog = send(QString(), QStringLiteral("hops"));
     QTRY_VERIFY(dialog.isNull());
 
-    QCOMPARE(_service->requests().size(), qMin(redirects, WebService::MaxRedirects) + 1);
+    QCOMPARE(_service->received().size(), qMin(redirects, WebService::MaxRedirects) + 1);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes.first().text, text);
 }
 
 void TestDialogSendFeedback::boxOnlyAfterTheAnswer()
 {
-    FeedbackService::Response held;
+    WebServiceFixture::Response held;
     held.hold = true;
     _service->route(FeedbackUrl, held);
     BoxCatcher boxes;
@@ -569,7 +398,7 @@ void TestDialogSendFeedback::boxOnlyAfterTheAnswer()
         buttonBox(dialog)->button(QDialogButtonBox::Ok)->click();
     });
     QCOMPARE(dialog->exec(), int(QDialog::Accepted));
-    QTRY_COMPARE(_service->requests().size(), 1);
+    QTRY_COMPARE(_service->received().size(), 1);
 
     QTest::qWait(50);
     QVERIFY(!dialog.isNull());
@@ -600,8 +429,8 @@ void TestDialogSendFeedback::cancelSendsNothing()
     QNetworkReply *probe = manager.get(QNetworkRequest(QUrl("https://service.test/probe")));
     QTRY_VERIFY(probe->isFinished());
     QCOMPARE(probe->error(), QNetworkReply::NoError);
-    QCOMPARE(_service->requests().size(), 1);
-    QCOMPARE(_service->requests().first().url, QStringLiteral("https://service.test/probe"));
+    QCOMPARE(_service->received().size(), 1);
+    QCOMPARE(_service->received().first().url, QStringLiteral("https://service.test/probe"));
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(!dialog.isNull()); // freed only with its parent
     delete dialog;
@@ -691,7 +520,7 @@ void TestDialogSendFeedback::mainWindowAction()
         QCOMPARE(shown->parentWidget(), &window);
         QCOMPARE(window.findChildren<DialogSendFeedback *>().size(), use);
     }
-    QCOMPARE(_service->requests().size(), 0);
+    QCOMPARE(_service->received().size(), 0);
 }
 
 QTEST_MAIN(TestDialogSendFeedback)

@@ -18,14 +18,7 @@
 #include <QtTest>
 
 #include <cstdlib>
-
-static QStringList debugLines;
-
-static void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-}
+#include <optional>
 
 static const char RestartMarker[] = "VELLUMORA_TEST_RESTART_MARKER";
 static const char RestartChild[] = "VELLUMORA_TEST_RESTART_CHILD";
@@ -99,7 +92,7 @@ private:
     std::unique_ptr<WebServiceFixture> _service;
     OpenedUrls _opened;
     QByteArray _tmpdir;
-    QtMessageHandler _previousHandler = nullptr;
+    std::optional<DebugCollector> _debug;
 };
 
 static const QString AddressUrl = QStringLiteral("https://service.test/links/latex/win");
@@ -113,19 +106,15 @@ void TestDialogTexDownloadAssistant::initTestCase()
 
 void TestDialogTexDownloadAssistant::init()
 {
-    _service = std::make_unique<WebServiceFixture>();
-    QVERIFY(_service->isReady());
-    _service->install();
-    QSettings().setValue(QStringLiteral("webService/baseAddress"),
-                         QStringLiteral("https://service.test"));
+    _service = WebServiceFixture::start();
+    QVERIFY(_service);
     _opened.urls.clear();
-    debugLines.clear();
-    _previousHandler = qInstallMessageHandler(collectDebug);
+    _debug.emplace();
 }
 
 void TestDialogTexDownloadAssistant::cleanup()
 {
-    qInstallMessageHandler(_previousHandler);
+    _debug.reset();
     _service.reset();
     qputenv("TMPDIR", _tmpdir);
 }

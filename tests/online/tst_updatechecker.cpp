@@ -19,14 +19,7 @@
 #include <QtTest>
 
 #include <memory>
-
-static QStringList debugLines;
-
-static void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-}
+#include <optional>
 
 namespace {
 const QString VersionUrl = QStringLiteral("https://service.test/downloads/latest_version/win");
@@ -39,6 +32,7 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QWidget *parent = nullptr;
     QStringList buttons;
+    QMap<int, QString> standardButtons; // text of each standard button
     QString defaultButton;
     QString escapeButton;
 };
@@ -70,8 +64,10 @@ private:
         record.format = box->textFormat();
         record.icon = box->icon();
         record.parent = box->parentWidget();
-        for (QAbstractButton *button : box->buttons())
+        for (QAbstractButton *button : box->buttons()) {
             record.buttons << button->text();
+            record.standardButtons.insert(int(box->standardButton(button)), button->text());
+        }
         std::sort(record.buttons.begin(), record.buttons.end());
         if (box->defaultButton())
             record.defaultButton = box->defaultButton()->text();
@@ -144,7 +140,7 @@ private:
     std::unique_ptr<WebServiceFixture> _service;
     QWidget _parent;
     QString _data;
-    QtMessageHandler _previousHandler = nullptr;
+    std::optional<DebugCollector> _debug;
 };
 
 void TestUpdateChecker::initTestCase()
@@ -160,22 +156,18 @@ void TestUpdateChecker::initTestCase()
 
 void TestUpdateChecker::init()
 {
-    _service = std::make_unique<WebServiceFixture>();
-    QVERIFY(_service->isReady());
-    _service->install();
-    QSettings().setValue(QStringLiteral("webService/baseAddress"),
-                         QStringLiteral("https://service.test"));
+    _service = WebServiceFixture::start();
+    QVERIFY(_service);
     QSettings().remove(QStringLiteral("lastDetectedUpdate"));
     QDir(_data).removeRecursively();
     QVERIFY(QDir().mkpath(_data));
     UpdateChecker::latestVersion.clear();
-    debugLines.clear();
-    _previousHandler = qInstallMessageHandler(collectDebug);
+    _debug.emplace();
 }
 
 void TestUpdateChecker::cleanup()
 {
-    qInstallMessageHandler(_previousHandler);
+    _debug.reset();
     qDeleteAll(downloadDialogs());
     _service.reset();
 }
@@ -359,6 +351,7 @@ void TestUpdateChecker::serviceMessageShownAsText()
     QCOMPARE(box.format, Qt::PlainText);
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.buttons, QStringList("OK"));
+    QCOMPARE(box.standardButtons.keys(), QList<int>{int(QMessageBox::Ok)});
     QCOMPARE(box.parent, &_parent);
     QTest::qWait(1200);
     QCOMPARE(outdatedSpy.count(), 0);
@@ -376,6 +369,8 @@ void TestUpdateChecker::failedUpgradeReportedOnce()
         QCOMPARE(answerer.seen.size(), 1);
         const SeenBox box = answerer.seen.first();
         QCOMPARE(box.title, QStringLiteral("Erreur pendant la mise à jour?"));
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.standardButtons.keys(), QList<int>{int(QMessageBox::Ok)});
         QCOMPARE(box.format, Qt::RichText);
         QCOMPARE(box.parent, &_parent);
         QCOMPARE(box.text,
@@ -443,6 +438,13 @@ void TestUpdateChecker::proposalText()
     QStringList buttons(
         {"La prochaine fois", "Mettre à jour", "Ne plus me prevenir de cette mise à jour"});
     QCOMPARE(box.buttons, buttons);
+    // Each choice sits on its own standard button, which decides what happens.
+    const QMap<int, QString> standardButtons{
+        {int(QMessageBox::Yes), QStringLiteral("La prochaine fois")},
+        {int(QMessageBox::No), QStringLiteral("Ne plus me prevenir de cette mise à jour")},
+        {int(QMessageBox::Cancel), QStringLiteral("Mettre à jour")},
+    };
+    QCOMPARE(box.standardButtons, standardButtons);
     QCOMPARE(box.defaultButton, QStringLiteral("Mettre à jour"));
     QCOMPARE(box.escapeButton, QStringLiteral("La prochaine fois"));
 }

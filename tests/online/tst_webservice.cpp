@@ -1,7 +1,27 @@
 #include <online/webservice.h>
 
+#include <QNetworkReply>
 #include <QSettings>
 #include <QtTest>
+
+namespace {
+// A finished reply from `url` that asks for a redirect to `target`, when that is valid.
+class RedirectReply : public QNetworkReply
+{
+public:
+    RedirectReply(const QUrl &url, const QVariant &target)
+    {
+        setUrl(url);
+        if (target.isValid())
+            setAttribute(QNetworkRequest::RedirectionTargetAttribute, target);
+        setFinished(true);
+    }
+    void abort() override {}
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+} // namespace
 
 class TestWebService : public QObject
 {
@@ -12,6 +32,9 @@ private slots:
     void url();
     void redirect_data();
     void redirect();
+    void request();
+    void checkRedirect_data();
+    void checkRedirect();
 };
 
 void TestWebService::init()
@@ -56,6 +79,57 @@ void TestWebService::redirect()
     QFETCH(QUrl, target);
     QFETCH(bool, allowed);
     QCOMPARE(WebService::isAllowedRedirect(target), allowed);
+}
+
+void TestWebService::request()
+{
+    const QUrl url("https://service.test/links/latex/win");
+    const QNetworkRequest request = WebService::request(url);
+    QCOMPARE(request.url(), url);
+    QCOMPARE(request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
+             int(QNetworkRequest::ManualRedirectPolicy));
+}
+
+void TestWebService::checkRedirect_data()
+{
+    QTest::addColumn<QVariant>("target");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QUrl>("resolved");
+    QTest::addColumn<int>("after");
+    const QUrl mirror("https://mirror.test/setup.exe");
+    const QUrl plain("http://mirror.test/setup.exe");
+    const int max = WebService::MaxRedirects;
+    QTest::newRow("no redirect") << QVariant() << 0 << int(WebService::Redirect::None) << QUrl()
+                                 << 0;
+    QTest::newRow("https followed")
+        << QVariant(mirror) << 0 << int(WebService::Redirect::Follow) << mirror << 1;
+    QTest::newRow("relative, resolved against the reply")
+        << QVariant(QUrl("/other/setup.exe")) << 3 << int(WebService::Redirect::Follow)
+        << QUrl("https://service.test/other/setup.exe") << 4;
+    QTest::newRow("http refused, not counted")
+        << QVariant(plain) << 2 << int(WebService::Redirect::NotAllowed) << plain << 2;
+    QTest::newRow("the last one allowed")
+        << QVariant(mirror) << max - 1 << int(WebService::Redirect::Follow) << mirror << max;
+    QTest::newRow("one too many") << QVariant(mirror) << max << int(WebService::Redirect::TooMany)
+                                  << mirror << max + 1;
+    QTest::newRow("refused before counted")
+        << QVariant(plain) << max << int(WebService::Redirect::NotAllowed) << plain << max;
+}
+
+void TestWebService::checkRedirect()
+{
+    QFETCH(QVariant, target);
+    QFETCH(int, before);
+    QFETCH(int, outcome);
+    QFETCH(QUrl, resolved);
+    QFETCH(int, after);
+    const RedirectReply reply(QUrl("https://service.test/links/latex/win"), target);
+    int redirects = before;
+    const WebService::Redirect redirect = WebService::checkRedirect(reply, redirects);
+    QCOMPARE(int(redirect.outcome), outcome);
+    QCOMPARE(redirect.target, resolved);
+    QCOMPARE(redirects, after);
 }
 
 QTEST_MAIN(TestWebService)

@@ -1,3 +1,4 @@
+#include <config/configmanager.h>
 #include <vellumora_upgrade/entrypath.h>
 #include <vellumora_upgrade/upgrader.h>
 
@@ -173,6 +174,10 @@ private slots:
     void logCannotBeOpened();
     void upgrade_data();
     void upgrade();
+    void handOver();
+    void modeSelection_data();
+    void modeSelection();
+    void customBackupFolder_data();
     void customBackupFolder();
     void repeatedName();
     void executableRights_data();
@@ -356,11 +361,82 @@ void TestUpgrader::upgrade()
     QCOMPARE(arguments, QStringList{QStringLiteral("-n")});
 }
 
-void TestUpgrader::customBackupFolder()
+// The editor finds the update and the log in its own data folder: the upgrader must use it too.
+void TestUpgrader::handOver()
 {
     QVERIFY(writeFile(_program + QStringLiteral("/a.txt"), "old"));
     QVERIFY(writeZip(_update, {file("a.txt", "new")}));
-    const QString backup = _root + QStringLiteral("/saved");
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(_dataHome));
+    const QString editorData = ConfigManager::Instance.dataLocation();
+    const QString pending = ConfigManager::Instance.pendingUpdateFile();
+    qputenv("XDG_DATA_HOME", previous);
+    QCOMPARE(editorData, _data);
+    QCOMPARE(pending, _update);
+
+    QCOMPARE(runUpgrader({pending}), 0);
+    QCOMPARE(readFile(_program + QStringLiteral("/a.txt")), QByteArray("new"));
+    QCOMPARE(readFile(editorData + QStringLiteral("/old/a.txt")), QByteArray("old"));
+    QVERIFY(!QFile::exists(pending));
+    QVERIFY(!QFile::exists(editorData + QStringLiteral("/vellumora_upgrade.log")));
+
+    // A failed run leaves its log where the editor looks, so the update is not retried.
+    QVERIFY(writeFile(_update, "this is not a zip archive"));
+    QCOMPARE(runUpgrader({_update}), 0);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(_dataHome));
+    const QString afterFailure = ConfigManager::Instance.pendingUpdateFile();
+    const bool logRemoved = QFile::remove(editorData + QStringLiteral("/vellumora_upgrade.log"));
+    const QString afterLogRemoved = ConfigManager::Instance.pendingUpdateFile();
+    qputenv("XDG_DATA_HOME", previous);
+    QCOMPARE(afterFailure, QString());
+    QVERIFY(logRemoved);
+    QCOMPARE(afterLogRemoved, _update);
+}
+
+void TestUpgrader::modeSelection_data()
+{
+    QTest::addColumn<QString>("updateFile");
+    QTest::addColumn<bool>("installer");
+    QTest::newRow("archive") << "updateFiles.zip" << false;
+    QTest::newRow("capital suffix") << "updateFiles.EXE" << false;
+    QTest::newRow("mixed case in a folder") << "v.Exe/updateFiles.zip" << false;
+    QTest::newRow("installer") << "updateFiles.exe" << true;
+    QTest::newRow("in a folder name") << "v.exe1/updateFiles.zip" << true;
+    QTest::newRow("inside the file name") << "updateFiles.exe.zip" << true;
+}
+
+// Only ".exe" written in small letters, anywhere in the path, means an installer.
+void TestUpgrader::modeSelection()
+{
+    QFETCH(QString, updateFile);
+    QFETCH(bool, installer);
+    updateFile = _data + QLatin1Char('/') + updateFile;
+    QVERIFY(QDir().mkpath(QFileInfo(updateFile).path()));
+    QVERIFY(writeFile(_program + QStringLiteral("/a.txt"), "old"));
+    QVERIFY(writeZip(updateFile, {file("a.txt", "new")}));
+    const QByteArray archive = readFile(updateFile);
+
+    QCOMPARE(runUpgrader({updateFile}), 0);
+    QCOMPARE(readFile(_program + QStringLiteral("/a.txt")),
+             installer ? QByteArray("old") : QByteArray("new"));
+    QCOMPARE(readFile(_backup + QStringLiteral("/customUpdate.exe")),
+             installer ? archive : QByteArray("<missing>"));
+    QVERIFY(!QFile::exists(updateFile));
+}
+
+void TestUpgrader::customBackupFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "saved";
+    QTest::newRow("accented") << QStringLiteral("sauvegardé ü");
+}
+
+void TestUpgrader::customBackupFolder()
+{
+    QFETCH(QString, folder);
+    QVERIFY(writeFile(_program + QStringLiteral("/a.txt"), "old"));
+    QVERIFY(writeZip(_update, {file("a.txt", "new")}));
+    const QString backup = _root + QLatin1Char('/') + folder;
     QCOMPARE(runUpgrader({_update, backup}), 0);
     QCOMPARE(readFile(_program + QStringLiteral("/a.txt")), QByteArray("new"));
     QCOMPARE(readFile(backup + QStringLiteral("/a.txt")), QByteArray("old"));
@@ -391,11 +467,17 @@ void TestUpgrader::executableRights_data()
     QTest::addColumn<bool>("installed");
     QTest::addColumn<bool>("installedExecutable");
     QTest::addColumn<int>("archiveMode");
+    QTest::addColumn<bool>("link");
     QTest::addColumn<bool>("executable");
-    QTest::newRow("replaced program keeps its rights") << true << true << -1 << true;
-    QTest::newRow("replaced plain file keeps its rights") << true << false << 0755 << false;
-    QTest::newRow("new program takes the archive's rights") << false << false << 0755 << true;
-    QTest::newRow("new file without rights") << false << false << -1 << false;
+    QTest::newRow("replaced program keeps its rights") << true << true << -1 << false << true;
+    QTest::newRow("replaced plain file keeps its rights")
+        << true << false << 0755 << false << false;
+    QTest::newRow("new program takes the archive's rights")
+        << false << false << 0755 << false << true;
+    QTest::newRow("new file without rights") << false << false << -1 << false << false;
+    // A relative link moved into the backup folder points nowhere from there.
+    QTest::newRow("replaced link keeps its target's rights") << true << true << -1 << true << true;
+    QTest::newRow("replaced link to a plain file") << true << false << 0755 << true << false;
 }
 
 void TestUpgrader::executableRights()
@@ -403,15 +485,19 @@ void TestUpgrader::executableRights()
     QFETCH(bool, installed);
     QFETCH(bool, installedExecutable);
     QFETCH(int, archiveMode);
+    QFETCH(bool, link);
     QFETCH(bool, executable);
     const QString tool = _program + QStringLiteral("/tool");
     if (installed) {
-        QVERIFY(writeFile(tool, "#!/bin/sh\necho old\n"));
+        const QString real = link ? _program + QStringLiteral("/tool.real") : tool;
+        QVERIFY(writeFile(real, "#!/bin/sh\necho old\n"));
         QFileDevice::Permissions rights = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ReadUser | QFileDevice::WriteUser;
         if (installedExecutable)
             rights |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
-        QVERIFY(QFile::setPermissions(tool, rights));
+        QVERIFY(QFile::setPermissions(real, rights));
+        if (link)
+            QVERIFY(QFile::link(QStringLiteral("tool.real"), tool));
     }
     ZipItem item = file("tool", "#!/bin/sh\necho new\n");
     item.mode = archiveMode;
@@ -419,8 +505,10 @@ void TestUpgrader::executableRights()
 
     QCOMPARE(runUpgrader({_update}), 0);
     QCOMPARE(readFile(tool), QByteArray("#!/bin/sh\necho new\n"));
+    QVERIFY(!QFileInfo(tool).isSymLink());
     QCOMPARE(QFileInfo(tool).isExecutable(), executable);
-    QVERIFY(QFileInfo(tool).isWritable());
+    QVERIFY(QFileInfo(tool).permissions().testFlag(QFileDevice::ReadOwner));
+    QVERIFY(QFileInfo(tool).permissions().testFlag(QFileDevice::WriteOwner));
 }
 
 void TestUpgrader::failedUpgradeRestored_data()
@@ -538,14 +626,16 @@ void TestUpgrader::logContents_data()
 {
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("restarted");
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("update file missing")
-        << "missing" << 1 << "oldLocation : %BACKUP%\nError: file %UPDATE% not found";
+        << "missing" << 1 << false << "oldLocation : %BACKUP%\nError: file %UPDATE% not found";
     QTest::newRow("not an archive")
-        << "garbage" << 0 << "oldLocation : %BACKUP%\nError: file %UPDATE% cannot be inited";
+        << "garbage" << 0 << false
+        << "oldLocation : %BACKUP%\nError: file %UPDATE% cannot be inited";
     QTest::newRow("a file cannot be moved")
-        << "move" << 0
+        << "move" << 0 << true
         << "oldLocation : %BACKUP%\n"
            "Start Upgrade\n"
            "3 files found\n"
@@ -554,7 +644,7 @@ void TestUpgrader::logContents_data()
            "restore [1] : %PROGRAM%/a.txt : OK\n"
            "start : %PROGRAM%/Vellumora : 1";
     QTest::newRow("an entry cannot be extracted")
-        << "copy" << 0
+        << "copy" << 0 << true
         << "oldLocation : %BACKUP%\n"
            "Start Upgrade\n"
            "3 files found\n"
@@ -565,8 +655,30 @@ void TestUpgrader::logContents_data()
            "restore [2] : %PROGRAM%/sub/b.txt : OK\n"
            "restore [1] : %PROGRAM%/a.txt : OK\n"
            "start : %PROGRAM%/Vellumora : 1";
+    // Both passes go on after a failed entry.
+    QTest::newRow("a file cannot be moved, more follow")
+        << "move-first" << 0 << true
+        << "oldLocation : %BACKUP%\n"
+           "Start Upgrade\n"
+           "3 files found\n"
+           "file [1] : %PROGRAM%/sub/b.txt : ERROR unable to move\n"
+           "file [2] : %PROGRAM%/a.txt : OK\n"
+           "restore [2] : %PROGRAM%/a.txt : OK\n"
+           "start : %PROGRAM%/Vellumora : 1";
+    QTest::newRow("an entry cannot be extracted, more follow")
+        << "copy-first" << 0 << true
+        << "oldLocation : %BACKUP%\n"
+           "Start Upgrade\n"
+           "3 files found\n"
+           "file [1] : %PROGRAM%/sub/b.txt : OK\n"
+           "file [2] : %PROGRAM%/a.txt : OK\n"
+           "file [1] : %PROGRAM%/sub/b.txt : ERROR unable to copy\n"
+           "file [2] : %PROGRAM%/a.txt : OK\n"
+           "restore [2] : %PROGRAM%/a.txt : OK\n"
+           "restore [1] : %PROGRAM%/sub/b.txt : OK\n"
+           "start : %PROGRAM%/Vellumora : 1";
     QTest::newRow("backup lines in Latin-1")
-        << "latin1" << 0
+        << "latin1" << 0 << true
         << QString::fromUtf8("oldLocation : %BACKUP%\n"
                              "Start Upgrade\n"
                              "2 files found\n"
@@ -581,15 +693,20 @@ void TestUpgrader::logContents()
 {
     QFETCH(QString, scenario);
     QFETCH(int, exitCode);
+    QFETCH(bool, restarted);
     QFETCH(QString, expected);
     if (scenario == QLatin1String("garbage")) {
         QVERIFY(writeFile(_update, "this is not a zip archive"));
-    } else if (scenario == QLatin1String("move") || scenario == QLatin1String("copy")) {
+    } else if (scenario.startsWith(QLatin1String("move")) ||
+               scenario.startsWith(QLatin1String("copy"))) {
         QVERIFY(writeFile(_program + QStringLiteral("/a.txt"), "old a"));
         QVERIFY(writeFile(_program + QStringLiteral("/sub/b.txt"), "old b"));
-        QVERIFY(writeZip(_update, {folder("sub/"), file("a.txt", "new a"),
-                                   storedFile("sub/b.txt", "XXXX new b, stored XXXX")}));
-        if (scenario == QLatin1String("move"))
+        const ZipItem a = file("a.txt", "new a");
+        const ZipItem b = storedFile("sub/b.txt", "XXXX new b, stored XXXX");
+        const bool failureFirst = scenario.endsWith(QLatin1String("-first"));
+        QVERIFY(writeZip(_update, failureFirst ? ZipItems{folder("sub/"), b, a}
+                                               : ZipItems{folder("sub/"), a, b}));
+        if (scenario.startsWith(QLatin1String("move")))
             QVERIFY(writeFile(_backup + QStringLiteral("sub/b.txt/inside"), "blocks"));
         else
             QVERIFY(spoil(_update, "new b, stored"));
@@ -602,6 +719,8 @@ void TestUpgrader::logContents()
 
     QCOMPARE(runUpgrader({_update}), exitCode);
     QCOMPARE(readLog(_data + QStringLiteral("/vellumora_upgrade.log")), expected);
+    QStringList arguments;
+    QCOMPARE(editorStarted(&arguments, restarted ? 10000 : 500), restarted);
 }
 
 void TestUpgrader::installerRefused_data()

@@ -6,31 +6,21 @@
 #include <macros/macroengine.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTextBrowser>
 #include <QtTest>
 
-#include <memory>
+#include <support/urlcatcher.h>
 
-// Receives the links that the desktop would open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void openUrl(const QUrl &url) { urls << url; }
-};
+#include <memory>
 
 class TestDialogAbout : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void form();
     void textParts_data();
     void textParts();
@@ -42,7 +32,7 @@ private slots:
     void mainWindowShowsOneInstance();
 
 private:
-    UrlCatcher _catcher;
+    UrlCatcher _catcher{{QStringLiteral("http"), QStringLiteral("https")}};
 };
 
 void TestDialogAbout::initTestCase()
@@ -52,14 +42,6 @@ void TestDialogAbout::initTestCase()
     ConfigManager::Instance.init(QCoreApplication::applicationDirPath());
     FileManager::Instance.init();
     MacroEngine::Instance.init();
-    for (const char *scheme : {"http", "https"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &_catcher, "openUrl");
-}
-
-void TestDialogAbout::cleanupTestCase()
-{
-    for (const char *scheme : {"http", "https"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }
 
 void TestDialogAbout::form()

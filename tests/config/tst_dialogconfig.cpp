@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -28,6 +27,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <support/urlcatcher.h>
 
 #include <functional>
 #include <memory>
@@ -72,15 +73,6 @@ QStringList comboTexts(const QComboBox *combo)
     return texts;
 }
 } // namespace
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class TestDialogConfig : public QObject
 {
@@ -1002,10 +994,8 @@ void TestDialogConfig::folderChoosers()
 
 void TestDialogConfig::completionFolderOpensInTheFileBrowser()
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    UrlCatcher catcher({QStringLiteral("file")});
     child<QPushButton>("OpenCustoCompletionFolderPushButton")->click();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(catcher.urls.count(), 1);
     QVERIFY(catcher.urls.first().isLocalFile());
     QCOMPARE(QDir(catcher.urls.first().toLocalFile()).absolutePath(),

@@ -1,13 +1,14 @@
 #include <app/fonts.h>
 #include <config/configmanager.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <support/urlcatcher.h>
 
 namespace {
 
@@ -405,22 +406,10 @@ void TestThemes::consolasResolvesToTheShippedFont()
     QVERIFY(QFontInfo(consolas).fixedPitch());
 }
 
-// Receives the URLs that the desktop services would hand to the file browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
 void TestThemes::themeFolderOpensInTheFileBrowser()
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    UrlCatcher catcher({QStringLiteral("file")});
     ConfigManager().openThemeFolder();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
     QCOMPARE(catcher.urls.size(), 1);
     QVERIFY(catcher.urls.first().isLocalFile());

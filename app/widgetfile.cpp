@@ -130,6 +130,8 @@ WidgetFile::WidgetFile(MainWindow *mainWindow)
         pane->widget()->hide();
     }
     _verticalSplitter->addWidget(_widgetFindReplace);
+    connect(_verticalSplitter, &QSplitter::splitterMoved, this,
+            &WidgetFile::verticalSplitterChanged);
 
     File *mainFile = file();
     connect(_widgetFindReplace->closeButton(), &QAbstractButton::clicked, this,

@@ -76,6 +76,8 @@ public slots:
 
 signals:
     void opened();
+    // The user moved a handle between the editors, the panes and the find bar.
+    void verticalSplitterChanged();
 
 private:
     void saveForBuild();

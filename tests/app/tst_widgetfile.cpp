@@ -56,6 +56,7 @@ private slots:
     void dictionaryDirective();
     void dictionaryPathsInFileSystemEncoding();
     void onePaneAtATime();
+    void movedPaneHandleIsSignalled();
     void consoleFollowsTheEnd();
     void failedSaveIsReported();
     void findBarOpensAndCloses();
@@ -298,6 +299,36 @@ void TestWidgetFile::onePaneAtATime()
     widget->closeCurrentPane();
     QVERIFY(!widget->isPaneOpen(panes.at(1)));
     QVERIFY(panes.at(1)->widget()->isHidden());
+}
+
+void TestWidgetFile::movedPaneHandleIsSignalled()
+{
+    WidgetFile *widget = create();
+    widget->resize(600, 600);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    const QList<IPane *> panes = widget->panes();
+    widget->openPane(panes.at(0));
+    QSplitter *splitter = nullptr;
+    for (auto *candidate : widget->findChildren<MiniSplitter *>()) {
+        if (candidate->indexOf(panes.at(0)->widget()) >= 0)
+            splitter = candidate;
+    }
+    QVERIFY(splitter);
+    QSignalSpy changed(widget, &WidgetFile::verticalSplitterChanged);
+    QSplitterHandle *handle = splitter->handle(splitter->indexOf(panes.at(0)->widget()));
+    const QPoint start = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, start - QPoint(0, 40), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(0, 40));
+    QVERIFY(changed.count() >= 1);
+    // Opening and closing panes moves nothing by hand.
+    changed.clear();
+    widget->closeCurrentPane();
+    widget->openPane(panes.at(1));
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestWidgetFile::consoleFollowsTheEnd()

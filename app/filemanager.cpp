@@ -261,7 +261,8 @@ void FileManager::goToSection()
     auto *action = qobject_cast<QAction *>(sender());
     WidgetFile *current = currentWidgetFile();
     if (action && current)
-        current->widgetTextEdit()->goToSection(action->text().trimmed());
+        current->widgetTextEdit()->goToSection(
+            (action->data().isValid() ? action->data().toString() : action->text()).trimmed());
 }
 
 void FileManager::updateLineWrapMode()
@@ -430,8 +431,11 @@ void FileManager::checkCurrentFileSystemChanges()
     WidgetFile *current = currentWidgetFile();
     if (!current || current->file()->getFilename().isEmpty())
         return;
-    const QDateTime onDisk = QFileInfo(current->file()->getFilename()).lastModified();
-    if (onDisk > current->file()->getLastModified())
+    const QString name = current->file()->getFilename();
+    const QDateTime onDisk = QFileInfo(name).lastModified();
+    // A change the user ignored is not asked about again: closing the question gives the
+    // window back its focus, which comes here.
+    if (onDisk > current->file()->getLastModified() && onDisk != _ignoredDiskTimes.value(name))
         onFileSystemChanged(current);
 }
 
@@ -451,8 +455,15 @@ void FileManager::onFileSystemChanged(WidgetFile *widget)
     if (!_reloadMutex.tryLock(0))
         return;
     const QPointer<WidgetFile> guarded(widget);
-    if (_reloadMessageBox->exec() == QMessageBox::Yes && guarded)
-        guarded->reload();
+    const QString name = widget->file()->getFilename();
+    const QDateTime onDisk = QFileInfo(name).lastModified();
+    if (_reloadMessageBox->exec() == QMessageBox::Yes) {
+        _ignoredDiskTimes.remove(name);
+        if (guarded)
+            guarded->reload();
+    } else {
+        _ignoredDiskTimes.insert(name, onDisk);
+    }
     _reloadMutex.unlock();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -104,6 +106,8 @@ private:
 
     QPointer<QMessageBox> _reloadMessageBox;
     QMutex _reloadMutex;
+    // Per file name, the disk time of a change the user chose to ignore.
+    QHash<QString, QDateTime> _ignoredDiskTimes;
     QList<WidgetFile *> _widgetFiles;
     int _currentWidgetFileId = -1;
     bool _pdfSynchronized = true;

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -50,8 +51,22 @@ void MainWindow::open(QString filename, int cursorPosition, QPoint pdfPosition, 
     if (filename.isEmpty() || !QFileInfo(filename).isFile())
         return;
     traceLog(QStringLiteral("MainWindow::open: addFilenameToLastOpened()"));
+    filename = QDir::cleanPath(filename);
     addFilenameToLastOpened(filename);
-    const int existing = _widgetTab->indexOf(filename);
+    int existing = _widgetTab->indexOf(filename);
+    // The same file under another name (through a link, say) is the open document too: two
+    // documents on one file would overwrite each other's changes.
+    if (existing < 0) {
+        const QString canonical = QFileInfo(filename).canonicalFilePath();
+        const QList<WidgetFile *> documents = FileManager::Instance.widgetFiles();
+        for (WidgetFile *document : documents) {
+            const QString name = document->file()->getFilename();
+            if (!name.isEmpty() && QFileInfo(name).canonicalFilePath() == canonical) {
+                existing = _widgetTab->indexOf(name);
+                break;
+            }
+        }
+    }
     if (existing >= 0) {
         _widgetTab->setCurrentIndex(existing);
         return;

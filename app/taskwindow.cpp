@@ -89,7 +89,8 @@ void TaskWindow::onError()
     if (!_builder)
         return;
     LatexOutputFilter filter;
-    filter.setSourceFile(_builder->getFile()->getFilename());
+    const QString compiled = _builder->compiledFilename();
+    filter.setSourceFile(compiled.isEmpty() ? _builder->getFile()->getFilename() : compiled);
     filter.filterLog(_builder->getOutput());
     const QList<LogItem> items = filter.getItems();
     for (const LogItem &item : items) {

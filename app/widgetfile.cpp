@@ -256,8 +256,8 @@ bool WidgetFile::open(QString filename)
 
 void WidgetFile::reload()
 {
-    if (!file()->getFilename().isEmpty())
-        open(file()->getFilename());
+    if (!file()->getFilename().isEmpty() && !open(file()->getFilename()))
+        QMessageBox::warning(this, tr("Erreur"), file()->errorString());
 }
 
 void WidgetFile::save()
@@ -296,25 +296,34 @@ void WidgetFile::saveAs(QString filename)
     }
 }
 
-void WidgetFile::saveForBuild()
+bool WidgetFile::saveForBuild()
 {
     if (_masterWidgetFile) {
-        if (!_masterWidgetFile->file()->save(true))
-            _masterWidgetFile->reportSaveFailure();
-    } else
-        save();
+        if (_masterWidgetFile->file()->save(true))
+            return true;
+        _masterWidgetFile->reportSaveFailure();
+        return false;
+    }
+    if (file()->getFilename().isEmpty()) {
+        saveAs(QString());
+        return !file()->getFilename().isEmpty();
+    }
+    if (file()->save(false))
+        return true;
+    reportSaveFailure();
+    return false;
 }
 
 void WidgetFile::build(QString commandLine)
 {
-    saveForBuild();
-    file()->getBuilder()->builTex(commandLine);
+    if (saveForBuild())
+        file()->getBuilder()->builTex(commandLine);
 }
 
 void WidgetFile::bibtex()
 {
-    saveForBuild();
-    file()->getBuilder()->bibtex();
+    if (saveForBuild())
+        file()->getBuilder()->bibtex();
 }
 
 void WidgetFile::clean()
@@ -447,11 +456,16 @@ void WidgetFile::initTheme()
     _widgetFindReplace->initTheme();
     _widgetTextEdit->initTheme();
     _widgetTextEdit2->initTheme();
+    _horizontalSplitter->setHandleColor(handleColor());
+    if (isEditorSplited())
+        _editorSplitter->setHandleColor(handleColor());
 }
 
 void WidgetFile::embedPdfViewer()
 {
     _horizontalSplitter->addWidget(_widgetPdfViewer);
+    // Added again, the viewer gets a new handle, which is drawn like the first.
+    _horizontalSplitter->setHandleColor(handleColor());
     _widgetPdfViewer->show();
     _horizontalSplitter->setSizes({width() / 2, width() / 2});
 }

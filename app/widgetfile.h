@@ -80,7 +80,8 @@ signals:
     void verticalSplitterChanged();
 
 private:
-    void saveForBuild();
+    // False when the text on disk is not the text on screen: nothing is built then.
+    bool saveForBuild();
     // Tells the user that the last save of this document failed, and why.
     void reportSaveFailure();
     QColor handleColor() const;

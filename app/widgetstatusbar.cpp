@@ -241,7 +241,7 @@ void WidgetStatusBar::updateStruct()
     bool same = current && previous.size() == sections.size();
     for (int i = 0; same && i < previous.size(); ++i)
         same = previous.at(i)->parent() == _structureButton &&
-               previous.at(i)->text() == sections.at(i);
+               previous.at(i)->data().toString() == sections.at(i);
     if (same) {
         for (QAction *action : previous)
             action->setCheckable(false);
@@ -260,7 +260,11 @@ void WidgetStatusBar::updateStruct()
                                            : section);
     _structureButton->updateWidth();
     for (int i = same ? sections.size() : 0; i < sections.size(); ++i) {
-        auto *action = new QAction(sections.at(i), _structureButton);
+        // A menu reads "&" as a mnemonic mark: the title is kept whole in the action's data.
+        auto *action = new QAction(QString(sections.at(i)).replace(QLatin1Char('&'),
+                                                                   QLatin1String("&&")),
+                                   _structureButton);
+        action->setData(sections.at(i));
         connect(action, &QAction::triggered, &FileManager::Instance, &FileManager::goToSection);
         _structureButton->addAction(action);
     }
@@ -272,7 +276,7 @@ void WidgetStatusBar::checkStructAction()
     const QString text = _structureButton->label()->text().trimmed();
     const QList<QAction *> actions = _structureButton->actions();
     for (QAction *action : actions) {
-        if (action->text().trimmed() == text) {
+        if (action->data().toString().trimmed() == text) {
             action->setCheckable(true);
             action->setChecked(true);
         }

@@ -249,6 +249,9 @@ void WidgetTab::mouseReleaseEvent(QMouseEvent *event)
 
 void WidgetTab::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The second press of a double click comes only here: its release must not close the tab
+    // that the first click's close moved under the pointer.
+    _closePressedIndex = -1;
     if (_widgetFiles.isEmpty() || (!_tabsPosition.isEmpty() && event->pos().x() > _tabsPosition.last()))
         emit newTabRequested();
 }

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QSettings>
 #include <QUuid>
 
@@ -16,7 +17,8 @@ QString ConfigManager::generateSoftId()
     // SHA-1 of all that: 62 characters.
     QString id = QStringLiteral("Vellumora_") + QStringLiteral(CURRENT_VERSION) + QLatin1Char('_') +
                  Platform::systemTag() + QLatin1Char('_');
-    id += QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd_hhmm_"));
+    // In ASCII digits whatever the user's locale: the id travels in Latin-1 headers.
+    id += QLocale::c().toString(QDateTime::currentDateTimeUtc(), QStringLiteral("yyyyMMdd_hhmm_"));
     id += QUuid::createUuid().toString().left(19).right(18);
     id += QLatin1Char('_');
     const QByteArray digest = QCryptographicHash::hash(id.toLatin1(), QCryptographicHash::Sha1);

@@ -131,8 +131,10 @@ bool Builder::cancelRunning()
 {
     if (_process->state() == QProcess::NotRunning)
         return false;
+    _cancelling = true;
     _process->kill();
     _process->waitForFinished(CancelWaitMs);
+    _cancelling = false;
     return true;
 }
 
@@ -140,6 +142,7 @@ void Builder::startCommand(const Command &command)
 {
     // A partial character left by the previous program must not merge with this one's output.
     _decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
+    _mender.reset();
     _process->start(command.program, command.arguments);
     // Without input, a program waiting at a prompt reads end of file and ends.
     _process->closeWriteChannel();
@@ -156,7 +159,9 @@ void Builder::builTex(QString command)
         return;
     }
     _commands.clear();
-    const QFileInfo master(masterFilename());
+    _bibtexRun = false;
+    _compiledFilename = masterFilename();
+    const QFileInfo master(_compiledFilename);
     _basename = master.completeBaseName();
     _process->setWorkingDirectory(master.absolutePath());
 
@@ -184,7 +189,9 @@ void Builder::bibtex()
         return;
     // What remains of an earlier chain does not belong to this run.
     _commands.clear();
-    const QFileInfo master(masterFilename());
+    _bibtexRun = true;
+    _compiledFilename = masterFilename();
+    const QFileInfo master(_compiledFilename);
     _basename = master.completeBaseName();
     _process->setWorkingDirectory(master.absolutePath());
 
@@ -207,7 +214,7 @@ void Builder::onStandartOutputReady()
 {
     const QByteArray bytes = _process->readAllStandardOutput();
     if (!bytes.isEmpty()) {
-        QString text = _decoder->toUnicode(bytes);
+        QString text = _decoder->toUnicode(_mender.feed(bytes));
         text.remove(QChar(0));
         _output += text;
     }
@@ -216,18 +223,22 @@ void Builder::onStandartOutputReady()
 
 void Builder::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
-    Q_UNUSED(exitCode)
-    if (exitStatus == QProcess::CrashExit)
+    if (_cancelling || exitStatus == QProcess::CrashExit)
         return;
     if (_process->bytesAvailable() > 0)
         onStandartOutputReady();
+    const QByteArray heldBreak = _mender.finish();
+    if (!heldBreak.isEmpty())
+        _output += _decoder->toUnicode(heldBreak);
     // A character cut off by the end of the program still shows, as one replacement character.
     if (_decoder && _decoder->needsMoreData())
         _output += QChar(QChar::ReplacementCharacter);
     if (_file)
         _file->resetLineNumberMap();
 
-    if (!outputPasses(_output)) {
+    // BibTeX ends with a non-zero code on errors only (a missing .aux file among them); its
+    // warnings leave it at 0.
+    if (!outputPasses(_output) || (_bibtexRun && exitCode != 0)) {
         emit error();
         emit statusChanged(QStringLiteral("Terminé avec des erreurs"));
         return;

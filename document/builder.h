@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTextDecoder>
 
+#include "texoutputmender.h"
+
 #include <functional>
 #include <memory>
 
@@ -34,6 +36,8 @@ public:
     void setFile(File *file);
     File *getFile() const { return _file; }
     const QString &getOutput() const { return _output; }
+    // The master file of the last run, the one its log speaks of.
+    const QString &compiledFilename() const { return _compiledFilename; }
 
     // An empty reporter restores the warning message box.
     void setErrorReporter(ErrorReporter reporter);
@@ -79,5 +83,10 @@ private:
     QString _output;
     QStringList _commands;
     std::unique_ptr<QTextDecoder> _decoder;
+    TexOutputMender _mender;
+    QString _compiledFilename;
+    // The program killed by a new request ends inside that request: its end is not a result.
+    bool _cancelling = false;
+    bool _bibtexRun = false;
     ErrorReporter _errorReporter;
 };

@@ -373,7 +373,9 @@ QList<FileAssociation> File::associatedFiles(const QString &text, const QString 
 
     QList<FileAssociation> associations;
     if (bibliography.indexIn(text) != -1) {
-        const QString candidate = prefix + bibliography.cap(1) + QLatin1String(".bib");
+        // Clean names: "./ch" and "ch" are one file, which the log filter also names cleanly.
+        const QString candidate =
+            QDir::cleanPath(prefix + bibliography.cap(1) + QLatin1String(".bib"));
         if (QFileInfo(candidate).isFile())
             associations.append({FileType::Bibtex, candidate});
     }
@@ -382,6 +384,7 @@ QList<FileAssociation> File::associatedFiles(const QString &text, const QString 
         QString candidate = prefix + input.cap(1);
         if (extension.indexIn(candidate) == -1)
             candidate += QLatin1String(".tex");
+        candidate = QDir::cleanPath(candidate);
         if (QFileInfo(candidate).isFile())
             associations.append({FileType::Tex, candidate});
     }

@@ -270,8 +270,8 @@ void LatexOutputFilter::scanParentheses(const QString &line, short &state)
 
     if (state == FileName) {
         _scanName += line.midRef(start);
-        // TeX wraps its output after 79 characters, so a long line may end inside a path.
-        if (length > 77 && !resolvesToFile(_scanName))
+        // TeX wraps its output after 79 bytes, so a long line may end inside a path.
+        if (texLineLength(line) > 77 && !resolvesToFile(_scanName))
             return;
         pushFile(_scanName, false);
         _scanName.clear();
@@ -279,6 +279,25 @@ void LatexOutputFilter::scanParentheses(const QString &line, short &state)
     } else if (state == QuotedFileName) {
         _scanName += line.midRef(start);
     }
+}
+
+// The length of a line as TeX counted it when it wrapped: its bytes in UTF-8, where a
+// replacement character stands for the one byte that could not be read.
+int LatexOutputFilter::texLineLength(const QString &line)
+{
+    int bytes = 0;
+    for (const QChar c : line) {
+        const ushort code = c.unicode();
+        if (code < 0x80 || code == QChar::ReplacementCharacter)
+            bytes += 1;
+        else if (code < 0x800)
+            bytes += 2;
+        else if (c.isSurrogate())
+            bytes += 2; // each half of a pair: four bytes together
+        else
+            bytes += 3;
+    }
+    return bytes;
 }
 
 bool LatexOutputFilter::lacksPathPrefix(const QString &name, QChar end)

@@ -39,6 +39,8 @@ public:
 
     const QList<LogItem> &getItems() const { return _items; }
 
+    // A line's length as TeX counts it to wrap: UTF-8 bytes.
+    static int texLineLength(const QString &line);
     static bool lacksPathPrefix(const QString &name, QChar end);
     static bool looksLikeFileName(const QString &name);
 

@@ -251,7 +251,8 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
             (state == BlockData::Command &&
              (commandName.isEmpty() || (commandName == QLatin1String("verb") && !isLetter(ch))));
 
-        if (ch == QLatin1Char('\\')) {
+        // Inside a comment environment a marker is comment text like any other.
+        if (ch == QLatin1Char('\\') && environment != QLatin1String("comment")) {
             const int j = placeholderNameEnd(text, i);
             if (j >= 0) {
                 setFormat(i, 8, formats.hidden);

@@ -6,6 +6,9 @@ TextDocument::TextDocument(QObject *parent)
     : QTextDocument(parent)
 {
     connect(this, &QTextDocument::modificationChanged, this, &TextDocument::onModificationChanged);
+    // Sent before the block count changes, so both editors of the document see where it changed.
+    connect(this, &QTextDocument::contentsChange, this,
+            [this](int position, int, int) { _lastChangePosition = position; });
 }
 
 void TextDocument::resetRevisions()

@@ -14,6 +14,8 @@ public:
     explicit TextDocument(QObject *parent = nullptr);
 
     int savedRevision() const { return _savedRevision; }
+    // Where the last change of the text began; -1 before the first change.
+    int lastChangePosition() const { return _lastChangePosition; }
     void resetRevisions();
     void advanceSavedRevision();
 
@@ -25,4 +27,5 @@ private slots:
 
 private:
     int _savedRevision = 0;
+    int _lastChangePosition = -1;
 };

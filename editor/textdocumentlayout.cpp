@@ -18,7 +18,23 @@ TextDocumentLayout::~TextDocumentLayout() = default;
 
 void TextDocumentLayout::setTextWidth(qreal width)
 {
+    // Only a new width makes the plain-text editor lay the blocks out again; for another change
+    // of the viewport (its height) the blocks keep their layouts and so the widest one its width.
+    if (int(width) == _metrics->_width)
+        return;
     _metrics->_width = _metrics->_maximumWidth = int(width);
+}
+
+void TextDocumentLayout::relayout()
+{
+    // Every block is laid out again on demand; until then a visible block counts one line and a
+    // hidden one none, so the line count follows blocks that were just hidden or shown.
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        block.clearLayout();
+        block.setLineCount(block.isVisible() ? 1 : 0);
+    }
+    emit documentSizeChanged(documentSize());
+    emit update(QRectF(0, -document()->documentMargin(), 1000000000., 1000000000.));
 }
 
 QSizeF TextDocumentLayout::documentSize() const

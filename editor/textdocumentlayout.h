@@ -15,6 +15,7 @@ public:
     ~TextDocumentLayout() override;
 
     void setTextWidth(qreal width);
+    void relayout();
     QSizeF documentSize() const override;
     QRectF blockBoundingRect(const QTextBlock &block) const override;
     void documentChanged(int from, int charsRemoved, int charsAdded) override;

@@ -166,7 +166,9 @@ void WidgetLineNumber::paintEvent(QPaintEvent *)
         environmentVisible && environment->startBlock < m &&
         (environment->endBlock < m || environment->startBlock > _firstVisibleBlock) &&
         !folds.contains(environment->startBlock) && environment->startBlock != 0 &&
-        environment->name != QLatin1String("document");
+        environment->name != QLatin1String("document") &&
+        // An environment on one line has nothing to fold.
+        environment->startBlock != environment->endBlock;
     if (!hasMarker) {
         _foldMarkerRect = QRect(-1, -1, 0, 0);
         return;

@@ -4,6 +4,7 @@
 #include "completionengine.h"
 #include "spellchecker.h"
 #include "syntaxhighlighter.h"
+#include "textdocument.h"
 #include "textdocumentlayout.h"
 #include "textstruct.h"
 #include "widgetinsertcommand.h"
@@ -248,9 +249,13 @@ void WidgetTextEdit::displayWidgetInsertCommand()
 void WidgetTextEdit::onBlockCountChanged(int newBlockCount)
 {
     const int delta = newBlockCount - _blockCount;
-    // The folds that start one block before the cursor's block or later, up to the block before
-    // the last: only the folds are visited, not the blocks.
-    const int from = textCursor().blockNumber() - 1;
+    // The folds that start in the block where the change began or later, up to the block before
+    // the last: only the folds are visited, not the blocks. The change's start and not the cursor:
+    // after a paste the cursor lies below the new lines, and the split editor's cursor elsewhere.
+    const auto *textDocument = qobject_cast<const TextDocument *>(document());
+    const int from = textDocument && textDocument->lastChangePosition() >= 0
+                         ? document()->findBlock(textDocument->lastChangePosition()).blockNumber()
+                         : textCursor().blockNumber() - 1;
     const int to = document()->blockCount() - 2;
     QMap<int, int> moved;
     for (auto fold = _foldedBlocks.lowerBound(from);
@@ -430,6 +435,12 @@ void WidgetTextEdit::setFocus(QKeyEvent *event)
 
 void WidgetTextEdit::goToLine(int line, QString stringSelected)
 {
+    // The cursor must not land in folded text: open the folds that hide the target line.
+    const QMap<int, int> folds = _foldedBlocks;
+    for (auto fold = folds.cbegin(); fold != folds.cend(); ++fold) {
+        if (fold.key() < line - 1 && line - 1 <= fold.value())
+            unfold(fold.key());
+    }
     const QTextBlock block = document()->findBlockByNumber(line - 1);
     QTextCursor cursor = textCursor();
     cursor.setPosition(block.isValid() ? block.position() : 0);

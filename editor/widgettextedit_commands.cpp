@@ -1,6 +1,7 @@
 // Line commands of the editor: comments, indentation and folding.
 #include "widgettextedit.h"
 
+#include "textdocumentlayout.h"
 #include "widgetlinenumber.h"
 
 #include <config/configmanager.h>
@@ -174,9 +175,16 @@ void WidgetTextEdit::indentNewLine()
 void WidgetTextEdit::relayout()
 {
     viewport()->update();
-    // A resize event from a zero size makes the plain-text editor lay the document out again.
-    QResizeEvent event(QSize(0, 0), size());
-    resizeEvent(&event);
+    // The plain-text editor lays the document out again on a resize only for the document's main
+    // view, so the shared layout is redone directly; its new size reaches the scroll bars of both
+    // editors.
+    if (auto *layout = dynamic_cast<TextDocumentLayout *>(document()->documentLayout())) {
+        layout->relayout();
+    } else {
+        // A resize event from a zero size makes the plain-text editor lay the document out again.
+        QResizeEvent event(QSize(0, 0), size());
+        resizeEvent(&event);
+    }
     viewport()->update();
     if (_widgetLineNumber)
         _widgetLineNumber->update();

@@ -23,6 +23,8 @@ DialogTexDownloadAssistant::DialogTexDownloadAssistant(QWidget *parent)
     , _installerCheck(&Platform::isTrustedInstaller)
 {
     ui->setupUi(this);
+    // The file name comes from the server's redirects.
+    ui->label_filename->setTextFormat(Qt::PlainText);
     ui->stackedWidget->setCurrentIndex(0);
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
     connect(ui->radioButton_ignore, &QRadioButton::clicked, this,
@@ -43,6 +45,8 @@ DialogTexDownloadAssistant::~DialogTexDownloadAssistant()
             reply->disconnect(this);
         delete _networkManager;
     }
+    if (_step != 3)
+        discardInstaller();
     delete _file;
     delete _folder;
     delete ui;
@@ -196,6 +200,7 @@ void DialogTexDownloadAssistant::saveInstaller(QNetworkReply *reply)
         _file->close();
         qDebug().noquote() << _file->fileName() +
                                   QStringLiteral(" did not arrive whole: not started");
+        discardInstaller();
         return;
     }
     const QByteArray body = reply->readAll();
@@ -204,11 +209,13 @@ void DialogTexDownloadAssistant::saveInstaller(QNetworkReply *reply)
     if (!written) {
         qDebug().noquote() << QStringLiteral("unable to write ") + _file->fileName() +
                                   QLatin1Char(' ') + _file->errorString();
+        discardInstaller();
         return;
     }
     if (!_installerCheck(_file->fileName())) {
         qDebug().noquote() << _file->fileName() +
                                   QStringLiteral(" failed the installer check: not started");
+        discardInstaller();
         return;
     }
     qDebug().noquote() << QStringLiteral("start ") + _file->fileName();
@@ -216,6 +223,20 @@ void DialogTexDownloadAssistant::saveInstaller(QNetworkReply *reply)
     ui->buttonBox->hide();
     ui->stackedWidget->setCurrentIndex(2);
     _step = 3;
+}
+
+// An installer that is not started leaves nothing behind.
+void DialogTexDownloadAssistant::discardInstaller()
+{
+    if (_file) {
+        _file->close();
+        _file->remove();
+    }
+    if (_folder) {
+        _folder->remove();
+        delete _folder;
+        _folder = nullptr;
+    }
 }
 
 void DialogTexDownloadAssistant::onDownloadProgress(qint64 recieved, qint64 total)

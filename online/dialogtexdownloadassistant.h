@@ -50,6 +50,7 @@ private:
     void get(const QUrl &url);
     void requestInstaller(const QString &address);
     void saveInstaller(QNetworkReply *reply);
+    void discardInstaller();
 
     Ui::DialogTexDownloadAssistant *ui;
     QNetworkAccessManager *_networkManager = nullptr;

@@ -39,6 +39,13 @@ WidgetPdfDocument::WidgetPdfDocument(QWidget *parent)
     connect(&_refreshTimer, &QTimer::timeout, this, &WidgetPdfDocument::refreshPages);
 }
 
+void WidgetPdfDocument::setOffset(QPoint offset)
+{
+    _offset = offset;
+    // A position given after a load (the session's) outweighs the load's jump to the cursor.
+    _offsetGivenAfterLoad = true;
+}
+
 void WidgetPdfDocument::setZoom(double zoom)
 {
     _zoom = zoom;
@@ -273,6 +280,8 @@ void WidgetPdfDocument::scrollToRect(int page, int y, int height)
     if (PdfLayout::offsetToShow(top, y, height, _zoom, this->height(), _offset.y(), &offsetY)) {
         _offset.setY(offsetY);
         emit translated(-_offset.y());
+        // The scroll bar clamps the value; when its value stays, onScroll does not run.
+        _offset.setY(-_scrollBar->value());
     }
     update();
 }
@@ -297,7 +306,9 @@ void WidgetPdfDocument::wheelEvent(QWheelEvent *event)
     const QPoint delta = event->angleDelta();
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
         const int amount = delta.y() != 0 ? delta.y() : delta.x();
-        zoom(amount > 0 ? 1.1 : 0.9, event->position().toPoint());
+        // A touchpad's begin and end of scrolling carry no delta.
+        if (amount != 0)
+            zoom(amount > 0 ? 1.1 : 0.9, event->position().toPoint());
         return;
     }
     if (delta.y() != 0) {

@@ -46,7 +46,7 @@ public:
     void setEditors(WidgetTextEdit *main, WidgetTextEdit *second);
 
     QPoint getOffset() const { return _offset; }
-    void setOffset(QPoint offset) { _offset = offset; }
+    void setOffset(QPoint offset);
     double getZoom() const { return _zoom; }
     void setZoom(double zoom);
 
@@ -76,6 +76,7 @@ public slots:
 private slots:
     void refreshPages();
     void onSyncReady(int page, QRectF rect);
+    void onLoadSyncReady(int page, QRectF rect);
 
 protected:
     bool event(QEvent *event) override;
@@ -93,6 +94,7 @@ private:
     void deleteLinks();
     void openSyncTex();
     void releaseScanner();
+    void requestSourceSync(int line, const QString &answerSlot);
     void startHighlight(int page, const QRectF &rect);
     void paintPageNumber(QPainter &painter, int page, int top, int height);
     int scrollLength() const;
@@ -123,4 +125,6 @@ private:
     QPointer<WidgetTextEdit> _secondEditor;
     // Page sizes in points, read once per load so that painting needs no page objects.
     QVector<QSize> _pageSizes;
+    // An offset was given since the last load's jump to the cursor line was asked for.
+    bool _offsetGivenAfterLoad = false;
 };

@@ -15,6 +15,22 @@
 #include <QDebug>
 #include <QFileInfo>
 
+namespace {
+// The open document whose file is canonicalPath: by its name, else by its file's canonical path.
+WidgetFile *widgetFileOf(const QString &canonicalPath)
+{
+    if (WidgetFile *widgetFile = FileManager::Instance.widgetFileByFilename(canonicalPath))
+        return widgetFile;
+    const QList<WidgetFile *> widgetFiles = FileManager::Instance.widgetFiles();
+    for (WidgetFile *widgetFile : widgetFiles) {
+        const QString filename = widgetFile->file()->getFilename();
+        if (!filename.isEmpty() && QFileInfo(filename).canonicalFilePath() == canonicalPath)
+            return widgetFile;
+    }
+    return nullptr;
+}
+} // namespace
+
 void WidgetPdfDocument::setEditors(WidgetTextEdit *main, WidgetTextEdit *second)
 {
     _mainEditor = main;
@@ -46,7 +62,8 @@ void WidgetPdfDocument::openSyncTex()
     if (!_scanner)
         qDebug().nospace().noquote() << "scanner is NULL, cannot open " << syncFile
                                      << " -> Maybe some special character that make it fails?";
-    jumpToPdfFromSource(-1);
+    _offsetGivenAfterLoad = false;
+    requestSourceSync(-1, QStringLiteral("onLoadSyncReady"));
     update();
     updateScrollBar();
 }
@@ -64,6 +81,11 @@ void WidgetPdfDocument::releaseScanner()
 
 void WidgetPdfDocument::jumpToPdfFromSource(int line)
 {
+    requestSourceSync(line, QStringLiteral("onSyncReady"));
+}
+
+void WidgetPdfDocument::requestSourceSync(int line, const QString &answerSlot)
+{
     if (!_file)
         return;
     WidgetTextEdit *editor = mainEditor();
@@ -80,7 +102,7 @@ void WidgetPdfDocument::jumpToPdfFromSource(int line)
     line = lineNumbers.value(line, line);
     if (line >= 0 && line < editor->document()->blockCount())
         PdfSynchronizer::Instance.requestSync(_file->getFilename(), line + 1, _scanner, this,
-                                              QStringLiteral("onSyncReady"));
+                                              answerSlot);
 }
 
 void WidgetPdfDocument::jumpToPdfFromSourceView(int)
@@ -99,6 +121,14 @@ void WidgetPdfDocument::onSyncReady(int page, QRectF rect)
 {
     scrollToRect(page, int(rect.y()), int(rect.height()));
     startHighlight(page, rect);
+}
+
+void WidgetPdfDocument::onLoadSyncReady(int page, QRectF rect)
+{
+    // The answer may come after an offset was restored for the freshly loaded document.
+    if (_offsetGivenAfterLoad)
+        return;
+    onSyncReady(page, rect);
 }
 
 void WidgetPdfDocument::sourcePositionAt(QPoint pos)
@@ -123,11 +153,19 @@ void WidgetPdfDocument::jumpToSourceFromPdf(int page, QPoint pos)
     if (!found)
         return;
     const QString path = QFileInfo(file).canonicalFilePath();
+    // A source file deleted since the build has no path, and no editor shows its lines.
+    if (path.isEmpty())
+        return;
+    // A document may show the file under another name (through a link): that one is selected,
+    // so that no second document is opened on the same file.
+    WidgetFile *widgetFile = widgetFileOf(path);
     // The main window selects the file's tab, or opens it; the line goes to the editor of the
     // document that shows the file, else to this document's.
     if (_widgetFile && _widgetFile->mainWindow())
-        _widgetFile->mainWindow()->open(path, 0, QPoint(0, 0), 1.0);
-    WidgetFile *widgetFile = FileManager::Instance.widgetFileByFilename(path);
+        _widgetFile->mainWindow()->open(widgetFile ? widgetFile->file()->getFilename() : path, 0,
+                                        QPoint(0, 0), 1.0);
+    if (!widgetFile)
+        widgetFile = FileManager::Instance.widgetFileByFilename(path);
     WidgetTextEdit *editor = widgetFile ? widgetFile->widgetTextEdit() : mainEditor();
     if (editor)
         editor->goToLine(line, QString());

@@ -363,6 +363,22 @@ void TestFileManager::diskChangePrompt()
     QCOMPARE(doc->widgetTextEdit()->toPlainText().trimmed(),
              QStringLiteral("Some text of the chapter."));
 
+    // The ignored change is not asked about again, though the window gets its focus back.
+    bool askedAgain = false;
+    QTimer::singleShot(200, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            askedAgain = true;
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    FileManager::Instance.checkCurrentFileSystemChanges();
+    QTest::qWait(300);
+    QVERIFY(!askedAgain);
+
+    // A later change is asked about.
+    QTest::qWait(1100);
+    write(path("chapter.tex"), "Changed on disk.\n");
+
     // The box as it shows, and a second check while it is open: no second prompt.
     QString title, yes, no;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -9,6 +9,7 @@
 #include <document/file.h>
 #include <editor/widgettextedit.h>
 #include <macros/macroengine.h>
+#include <pdf/pdfsynchronizer.h>
 #include <pdf/widgetpdfdocument.h>
 #include <pdf/widgetpdfviewer.h>
 
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include "pdf/latexfixture.h"
 
 #include <functional>
 #include <memory>
@@ -118,6 +121,26 @@ QStringList entries(const QMenu *menu)
     return texts;
 }
 
+// The three-page fixture document with its inputs, compiled with SyncTeX data in folder.
+bool compileDocument(const QString &folder)
+{
+    for (const char *name : {"doc.tex", "sub.tex", "defs.tex"}) {
+        if (!copyFixture(QLatin1String(name), folder))
+            return false;
+    }
+    return compileFixture(folder, QStringLiteral("doc.tex"));
+}
+
+WidgetPdfDocument *pdfView(WidgetFile *document)
+{
+    return document->widgetPdfViewer()->widgetPdfDocument();
+}
+
+void setCursorBlock(WidgetTextEdit *editor, int block)
+{
+    editor->setTextCursor(QTextCursor(editor->document()->findBlockByNumber(block)));
+}
+
 QStringList menuBarTitles(QMenuBar *bar)
 {
     QStringList titles;
@@ -133,6 +156,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -166,6 +190,8 @@ private slots:
     void openDialog_data();
     void openDialog();
     void openRules();
+    void controlClickFindsTheFileThroughALink();
+    void controlClickOnADeletedFileMovesNothing();
     void savePrompt_data();
     void savePrompt();
     void failedSaveKeepsTheDocument();
@@ -173,6 +199,7 @@ private slots:
     void directives();
     void saveWithEncoding();
     void sessionRoundTrip();
+    void restoredPdfPositionOutlastsTheLoad();
     void cancelDuringCloseWritesNothing();
     void sessionIndexRules_data();
     void sessionIndexRules();
@@ -198,6 +225,14 @@ void TestMainWindow::initTestCase()
     ConfigManager::Instance.init(QCoreApplication::applicationDirPath());
     FileManager::Instance.init();
     MacroEngine::Instance.init();
+    // Answers the PDF views' SyncTeX requests.
+    PdfSynchronizer::Instance.start();
+}
+
+void TestMainWindow::cleanupTestCase()
+{
+    PdfSynchronizer::Instance.stop();
+    PdfSynchronizer::Instance.wait();
 }
 
 void TestMainWindow::init()
@@ -1056,6 +1091,18 @@ void TestMainWindow::openRules()
     QCOMPARE(document->widgetTextEdit()->textCursor().position(), 12);
     QCOMPARE(document->widgetPdfViewer()->widgetPdfDocument()->getZoom(), 1.5);
 
+    // The same file by another way, through "..", or through a link to its folder, is the open
+    // document: no second document on one file.
+    QVERIFY(QDir(_dir->path()).mkdir("sub"));
+    QVERIFY(QFile::link(_dir->path(), path("link")));
+    for (const QString &other : {path("sub/../a.tex"), path("link/a.tex")}) {
+        _window->open(other);
+        settle();
+        QCOMPARE(_window->widgetTab()->count(), 2);
+        QCOMPARE(current(), document);
+    }
+    QCOMPARE(QSettings().value("lastFiles").toStringList().first(), path("link/a.tex"));
+
     // Folders and missing files open nothing and are not remembered.
     const QStringList before = QSettings().value("lastFiles").toStringList();
     QDir(_dir->path()).mkdir("folder.tex");
@@ -1070,6 +1117,68 @@ void TestMainWindow::openRules()
     QCOMPARE(created, current());
     QCOMPARE(_window->widgetTab()->tabText(2), QString("untitled"));
     QCOMPARE(_window->widgetTab()->currentIndex(), 2);
+}
+
+void TestMainWindow::controlClickFindsTheFileThroughALink()
+{
+    QVERIFY(QDir(_dir->path()).mkdir("real"));
+    QVERIFY(compileDocument(path("real")));
+    QVERIFY(QFile::link(path("real"), path("link")));
+    _window->open(path("link/doc.tex"));
+    settle();
+    WidgetFile *document = current();
+    const QString pdf = path("real/doc.pdf");
+    const QRectF alpha = wordBox(pdf, 0, QStringLiteral("Alphaword"));
+    const QRectF delta = wordBox(pdf, 1, QStringLiteral("Deltaword"));
+    QVERIFY(!alpha.isEmpty() && !delta.isEmpty());
+
+    // The SyncTeX data names the file by its real path: the document open through the link is
+    // the one that moves, and no second document is opened on the same file.
+    pdfView(document)->jumpToSourceFromPdf(0, alpha.center().toPoint());
+    settle();
+    QCOMPARE(_window->widgetTab()->count(), 1);
+    QCOMPARE(FileManager::Instance.widgetFiles().count(), 1);
+    QCOMPARE(current(), document);
+    QCOMPARE(document->widgetTextEdit()->textCursor().blockNumber(), 5);
+
+    // A file that is not open yet opens once, under its real path, and is found again.
+    pdfView(document)->jumpToSourceFromPdf(1, delta.center().toPoint());
+    settle();
+    QCOMPARE(_window->widgetTab()->count(), 2);
+    WidgetFile *sub = current();
+    QCOMPARE(sub->file()->getFilename(), QFileInfo(path("real/sub.tex")).canonicalFilePath());
+    setCursorBlock(sub->widgetTextEdit(), 1);
+    _window->widgetTab()->setCurrentIndex(0);
+    settle();
+    pdfView(document)->jumpToSourceFromPdf(1, delta.center().toPoint());
+    settle();
+    QCOMPARE(_window->widgetTab()->count(), 2);
+    QCOMPARE(current(), sub);
+    QCOMPARE(sub->widgetTextEdit()->textCursor().blockNumber(), 0);
+    QCOMPARE(document->widgetTextEdit()->textCursor().blockNumber(), 5);
+}
+
+void TestMainWindow::controlClickOnADeletedFileMovesNothing()
+{
+    QVERIFY(compileDocument(_dir->path()));
+    QVERIFY(QFile::remove(path("sub.tex")));
+    WidgetFile *untitled = _window->newFile();
+    untitled->widgetTextEdit()->insertPlainText("one\ntwo\nthree\n");
+    setCursorBlock(untitled->widgetTextEdit(), 2);
+    _window->open(path("doc.tex"));
+    settle();
+    WidgetFile *document = current();
+    setCursorBlock(document->widgetTextEdit(), 5);
+    const QRectF delta = wordBox(path("doc.pdf"), 1, QStringLiteral("Deltaword"));
+    QVERIFY(!delta.isEmpty());
+
+    // The word comes from the deleted sub.tex: no editor is moved to its line.
+    pdfView(document)->jumpToSourceFromPdf(1, delta.center().toPoint());
+    settle();
+    QCOMPARE(_window->widgetTab()->count(), 2);
+    QCOMPARE(current(), document);
+    QCOMPARE(document->widgetTextEdit()->textCursor().blockNumber(), 5);
+    QCOMPARE(untitled->widgetTextEdit()->textCursor().blockNumber(), 2);
 }
 
 void TestMainWindow::savePrompt_data()
@@ -1265,6 +1374,22 @@ void TestMainWindow::sessionRoundTrip()
         QCOMPARE(document->widgetPdfViewer()->widgetPdfDocument()->getOffset(), offsets.at(i));
         QCOMPARE(document->widgetPdfViewer()->widgetPdfDocument()->getZoom(), zooms.at(i));
     }
+}
+
+void TestMainWindow::restoredPdfPositionOutlastsTheLoad()
+{
+    QVERIFY(compileDocument(_dir->path()));
+    _window->open(path("doc.tex"), 0, QPoint(30, -900), 1.0);
+    WidgetPdfDocument *pdf = pdfView(current());
+    // The load's jump to the cursor line is answered after the position was restored; the
+    // restored position stays.
+    QTest::qWait(600);
+    QCOMPARE(pdf->getOffset().y(), -900);
+
+    // A rebuilt PDF still scrolls to the cursor's line, on the first page.
+    setCursorBlock(current()->widgetTextEdit(), 5);
+    pdf->updatePdf();
+    QTRY_VERIFY(pdf->getOffset().y() > -300);
 }
 
 void TestMainWindow::cancelDuringCloseWritesNothing()

@@ -43,6 +43,7 @@ class TestTaskWindow : public QObject
 private slots:
     void initTestCase();
     void failedBuildFillsBothPanes();
+    void rootFileNamesTheIssues();
     void blankMessagesAndBadBoxes();
     void realBuildInTheWindow();
 
@@ -138,6 +139,36 @@ void TestTaskWindow::failedBuildFillsBothPanes()
     emit doc->file()->getBuilder()->started();
     QCOMPARE(errors->model()->rowCount(), 0);
     QCOMPARE(warnings->model()->rowCount(), 0);
+}
+
+void TestTaskWindow::rootFileNamesTheIssues()
+{
+    // A chapter built through its root directive: the log's names are the root's, so an error
+    // in the root belongs to the root, not to the chapter that was open.
+    QVERIFY(QDir(_dir.path()).mkpath("rooted/ch"));
+    write(_dir.filePath("rooted/main.tex"),
+          "\\documentclass{article}\n\\begin{document}\nHello\n\\badinmain\n"
+          "\\input{./ch/ch1}\n\\end{document}\n");
+    write(_dir.filePath("rooted/ch/ch1.tex"),
+          "%!TEX root = ../main.tex\nChapter text.\n\\badinchapter\n");
+    FileManager::Instance.open(_dir.filePath("rooted/ch/ch1.tex"), nullptr);
+    WidgetFile *chapter = FileManager::Instance.currentWidgetFile();
+    QVERIFY(chapter);
+    QSignalSpy failed(chapter->file()->getBuilder(), &Builder::error);
+    chapter->build(ConfigManager::Instance.latexCommand(QStringLiteral("PdfLatex")));
+    QVERIFY(failed.wait(60000) || failed.count() == 1);
+    const QList<Task> errors = tasksOf(chapter->errorPane());
+    QCOMPARE(errors.count(), 2);
+    QCOMPARE(errors.at(0).file, _dir.filePath("rooted/main.tex"));
+    QCOMPARE(errors.at(0).line, 4);
+    QCOMPARE(errors.at(1).file, _dir.filePath("rooted/ch/ch1.tex"));
+    QCOMPARE(errors.at(1).line, 3);
+    // Choosing the root's error leaves the chapter's cursor alone.
+    chapter->widgetTextEdit()->moveCursor(QTextCursor::End);
+    const int end = chapter->widgetTextEdit()->textCursor().blockNumber();
+    chapter->errorPane()->view()->setCurrentIndex(
+        chapter->errorPane()->view()->model()->index(0, 0));
+    QCOMPARE(chapter->widgetTextEdit()->textCursor().blockNumber(), end);
 }
 
 void TestTaskWindow::blankMessagesAndBadBoxes()

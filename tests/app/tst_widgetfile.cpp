@@ -4,6 +4,7 @@
 #include <app/widgetconsole.h>
 #include <app/widgetfile.h>
 #include <config/configmanager.h>
+#include <document/builder.h>
 #include <document/file.h>
 #include <editor/spellchecker.h>
 #include <editor/widgetfindreplace.h>
@@ -59,6 +60,8 @@ private slots:
     void movedPaneHandleIsSignalled();
     void consoleFollowsTheEnd();
     void failedSaveIsReported();
+    void failedSaveBuildsNothing();
+    void failedReloadIsReported();
     void findBarOpensAndCloses();
 
 private:
@@ -136,6 +139,14 @@ void TestWidgetFile::pdfViewerInItsOwnWidget()
     QCOMPARE(widget->horizontalSplitter()->indexOf(widget->widgetPdfViewer()) >= 0, !ownWidget);
     widget->embedPdfViewer();
     QCOMPARE(widget->horizontalSplitter()->indexOf(widget->widgetPdfViewer()), 1);
+    // The handle beside the viewer has the theme's line colour, however it came there.
+    const auto *handle =
+        qobject_cast<MiniSplitterHandle *>(widget->horizontalSplitter()->handle(1));
+    QVERIFY(handle);
+    QCOMPARE(handle->color(),
+             ConfigManager::Instance.getTextCharFormat(QStringLiteral("line-number"))
+                 .foreground()
+                 .color());
 }
 
 void TestWidgetFile::relatedFileActions()
@@ -385,6 +396,60 @@ void TestWidgetFile::failedSaveIsReported()
              qPrintable(shown));
     QVERIFY(shown.length() > QStringLiteral("Le fichier n'a pas été sauvegardé.\n").length());
     QVERIFY(widget->file()->isModified());
+}
+
+void TestWidgetFile::failedSaveBuildsNothing()
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath("latin.tex");
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%!TEX encoding = ISO-8859-1\ntext\n");
+    file.close();
+    WidgetFile *widget = create();
+    widget->open(name);
+    // The euro sign has no place in Latin-1: the save fails, and the old text is not built.
+    widget->widgetTextEdit()->textCursor().insertText(QString(QChar(0x20ac)));
+    QSignalSpy started(widget->file()->getBuilder(), &Builder::started);
+    int boxes = 0;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, this, [&boxes] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->accept();
+            }
+        });
+        if (i == 0)
+            widget->build(QStringLiteral("pdflatex %1"));
+        else
+            widget->bibtex();
+    }
+    QCOMPARE(boxes, 2);
+    QCOMPARE(started.count(), 0);
+}
+
+void TestWidgetFile::failedReloadIsReported()
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath("a.tex");
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("text\n");
+    file.close();
+    WidgetFile *widget = create();
+    widget->open(name);
+    QVERIFY(QFile::remove(name));
+    QVERIFY(QDir(folder.path()).mkdir("a.tex")); // a folder now stands under the name
+    QString shown;
+    QTimer::singleShot(0, this, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->text();
+        box->accept();
+    });
+    widget->reload();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(widget->widgetTextEdit()->toPlainText().trimmed(), QStringLiteral("text"));
 }
 
 void TestWidgetFile::findBarOpensAndCloses()

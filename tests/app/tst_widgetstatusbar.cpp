@@ -177,6 +177,20 @@ void TestWidgetStatusBar::outline()
     QTRY_VERIFY(entries.at(2)->isChecked());
     QVERIFY(!entries.at(1)->isChecked());
     QVERIFY(!entries.at(0)->isCheckable());
+
+    // An "&" in a title shows in the menu as it is, is marked and leads to its section.
+    doc->widgetTextEdit()->setPlainText("\\section{R \\& D}\nText\n\\section{Q&A}\nEnd\n");
+    cursor = doc->widgetTextEdit()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    doc->widgetTextEdit()->setTextCursor(cursor);
+    bar.cursorPositionChanged(4, 1);
+    const QList<QAction *> titled = bar.structureButton()->actions();
+    QCOMPARE(titled.size(), 3);
+    QTRY_VERIFY(titled.at(2)->isChecked());
+    QCOMPARE(titled.at(1)->text(), QStringLiteral("  R \\&& D"));
+    QCOMPARE(titled.at(2)->text(), QStringLiteral("  Q&&A"));
+    titled.at(1)->trigger();
+    QCOMPARE(doc->widgetTextEdit()->textCursor().blockNumber(), 0);
 }
 
 QColor TestWidgetStatusBar::iconPixel(WidgetStatusBarButton *button)

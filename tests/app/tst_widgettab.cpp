@@ -188,6 +188,19 @@ void TestWidgetTab::closeNeedsPressAndReleaseOnSameMark()
     QCOMPARE(_tab->currentIndex(), 1);
     QTest::mouseClick(_tab, Qt::MiddleButton, Qt::NoModifier, QPoint(bounds.at(0) + 20, 15));
     QCOMPARE(_tab->currentIndex(), 0);
+
+    // A double click on a close mark closes one tab, not also the one that moves under it.
+    _tab->addTab(document(), "c.tex");
+    paint();
+    const QPoint closeFirst(_tab->tabsPosition().at(1) - 17, 17);
+    close.clear();
+    // Qt delivers a double click as press, release, double click, release.
+    QTest::mouseClick(_tab, Qt::LeftButton, Qt::NoModifier, closeFirst);
+    QMouseEvent second(QEvent::MouseButtonDblClick, closeFirst, _tab->mapToGlobal(closeFirst),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(_tab, &second);
+    QTest::mouseRelease(_tab, Qt::LeftButton, Qt::NoModifier, closeFirst);
+    QCOMPARE(close.count(), 1);
 }
 
 void TestWidgetTab::doubleClick()

@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QLocale>
+#include <QProcess>
 #include <QtTest>
 
 #include <poppler-version.h>
@@ -24,6 +26,7 @@ private slots:
 
     void softIdLayout();
     void softIdsOfOneMinuteDiffer();
+    void softIdDigitsUnderAnyLocale();
     void windowsVersionNames_data();
     void windowsVersionNames();
     void systemInfo();
@@ -52,20 +55,34 @@ void TestIdentity::softIdLayout()
 
     QCOMPARE(id.size(), 62);
     static const QRegularExpression layout(QStringLiteral(
-        "^Vellumora_0\\.21\\.4_[A-Z]{3}_(\\d{8}_\\d{4})_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}_"
+        "^Vellumora_0\\.21\\.4_[A-Z]{3}_([0-9]{8}_[0-9]{4})_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}_"
         "[0-9a-f]{8}$"));
     const QRegularExpressionMatch match = layout.match(id);
     QVERIFY2(match.hasMatch(), qPrintable(id));
     QCOMPARE(id.mid(17, 3), Platform::systemTag());
 
     const QString minute = match.captured(1);
-    QVERIFY2(minute == before.toString(QStringLiteral("yyyyMMdd_hhmm")) ||
-                 minute == after.toString(QStringLiteral("yyyyMMdd_hhmm")),
+    QVERIFY2(minute == QLocale::c().toString(before, QStringLiteral("yyyyMMdd_hhmm")) ||
+                 minute == QLocale::c().toString(after, QStringLiteral("yyyyMMdd_hhmm")),
              qPrintable(minute));
 
     const QByteArray digest =
         QCryptographicHash::hash(id.left(54).toLatin1(), QCryptographicHash::Sha1);
     QCOMPARE(id.right(8), QString::fromLatin1(digest.toHex().left(8)));
+}
+
+// The identifier is the same text whatever the user's language: the layout check again, in a
+// program run under a locale with other digits.
+void TestIdentity::softIdDigitsUnderAnyLocale()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_TIME", "LANG", "LANGUAGE"})
+        environment.insert(QLatin1String(name), QStringLiteral("ar_EG.UTF-8"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("softIdLayout")});
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
 }
 
 void TestIdentity::softIdsOfOneMinuteDiffer()

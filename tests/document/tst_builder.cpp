@@ -1,6 +1,7 @@
 #include <document/builder.h>
 #include <document/file.h>
 #include <document/latexoutputfilter.h>
+#include <document/texoutputmender.h>
 
 #include <config/configmanager.h>
 
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -115,16 +117,23 @@ private slots:
     void lineNumberMapResetAtEnd();
     void databaseFilePassesLaterCommands();
     void cancelWhileRunning();
+    void cancelJustAfterTheEnd();
     void bibtexCancelsWithoutText();
     void programThatCannotStart_data();
     void programThatCannotStart();
     void bibtexRun();
+    void bibtexFailureCode_data();
+    void bibtexFailureCode();
     void bibtexWithoutCommand();
     void bibtexClearsRemainingChain();
     void masterFile();
+    void compiledFileIsTheRoot();
     void noFileName();
     void clean();
     void utf8OutputAcrossReads();
+    void lineBreakInsideCharacter_data();
+    void lineBreakInsideCharacter();
+    void lineBreakInsideCharacterOfARun();
     void characterCutAtProgramEnd();
     void inputIsClosed();
     void pathSetup();
@@ -416,6 +425,117 @@ void tst_Builder::cancelWhileRunning()
     _builder->builTex(QStringLiteral("pdflatex %1"));
     QVERIFY(success.wait(20000));
     QCOMPARE(calls().size(), 2);
+}
+
+void tst_Builder::cancelJustAfterTheEnd()
+{
+    // The first program has ended but its end is not handled yet when the next request comes:
+    // the old chain goes no further and nothing reports success.
+    QSettings().setValue(QStringLiteral("builder/hideAuxFiles"), false);
+    SignalLog log(_builder);
+    _builder->builTex(QStringLiteral("latex %1;dvips %1"));
+    // No event loop: the program runs and ends unseen.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(docPath("calls.txt")) && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    QThread::msleep(1000);
+    _builder->builTex(QStringLiteral("pdflatex %1"));
+    QCOMPARE(log.lastOutput(), QStringLiteral("Canceled"));
+    QTest::qWait(1000);
+    QCOMPARE(calls(), QStringList{"latex|thesis"});
+    QCOMPARE(log.names(), (QStringList{"started", "started", "output"}));
+}
+
+void tst_Builder::bibtexFailureCode_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("exitCode");
+    QTest::addColumn<bool>("succeeds");
+    // BibTeX's own codes: 0 with warnings only, 1 for a fatal error, 2 for errors.
+    QTest::newRow("warnings") << QByteArray("Warning--empty year in x\n") << QByteArray("0")
+                              << true;
+    QTest::newRow("no aux file") << QByteArray("I couldn't open file name `thesis.aux'\n")
+                                 << QByteArray("1") << false;
+    QTest::newRow("errors") << QByteArray("(There was 1 error message)\n") << QByteArray("2")
+                            << false;
+}
+
+void tst_Builder::bibtexFailureCode()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, exitCode);
+    QFETCH(bool, succeeds);
+    QSettings().setValue(QStringLiteral("builder/bibtex"), QStringLiteral("bibtex \"%1\""));
+    QVERIFY(writeFile(docPath("bibtex.out"), output));
+    QVERIFY(writeFile(docPath("bibtex.exit"), exitCode));
+    SignalLog log(_builder);
+    QSignalSpy finished(_builder, succeeds ? &Builder::success : &Builder::error);
+    _builder->bibtex();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(log.names(), succeeds ? SuccessSignals : ErrorSignals);
+}
+
+void tst_Builder::lineBreakInsideCharacter_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("break after a lead byte")
+        << QList<QByteArray>{"num\xc3\n\xa9ro\n"} << QByteArray("num\xc3\xa9\nro\n");
+    QTest::newRow("break inside a three-byte character")
+        << QList<QByteArray>{"a\xe2\x82\n\xac b\n"} << QByteArray("a\xe2\x82\xac\n b\n");
+    QTest::newRow("CR LF break")
+        << QList<QByteArray>{"x\xc3\r\n\xa9y"} << QByteArray("x\xc3\xa9\r\ny");
+    QTest::newRow("pieces cut anywhere")
+        << QList<QByteArray>{"x\xc3", "\n", "\xa9", "y\n"} << QByteArray("x\xc3\xa9\ny\n");
+    QTest::newRow("whole characters are left alone")
+        << QList<QByteArray>{"caf\xc3\xa9\n\xc3\xa9t\xc3\xa9\n"}
+        << QByteArray("caf\xc3\xa9\n\xc3\xa9t\xc3\xa9\n");
+    QTest::newRow("a broken sequence keeps its break")
+        << QList<QByteArray>{"x\xc3\nab\n"} << QByteArray("x\xc3\nab\n");
+    QTest::newRow("Latin-1 bytes keep their breaks")
+        << QList<QByteArray>{"\xe9\n\xe8\n"} << QByteArray("\xe9\n\xe8\n");
+    QTest::newRow("break held at the end comes out")
+        << QList<QByteArray>{"x\xc3\n"} << QByteArray("x\xc3\n");
+}
+
+void tst_Builder::lineBreakInsideCharacter()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QByteArray, expected);
+    TexOutputMender mender;
+    QByteArray out;
+    for (const QByteArray &piece : pieces)
+        out += mender.feed(piece);
+    out += mender.finish();
+    QCOMPARE(out, expected);
+}
+
+void tst_Builder::lineBreakInsideCharacterOfARun()
+{
+    // TeX broke the line between the two bytes of "é": the log reads the character whole.
+    QVERIFY(writeFile(docPath("wrap.sh"), "printf 'num\\303\\n'; sleep 0.3; printf '\\251ro\\n'\n"));
+    QSettings().setValue(QStringLiteral("builder/hideAuxFiles"), false);
+    QSignalSpy success(_builder, &Builder::success);
+    _builder->builTex(QStringLiteral("sh wrap.sh"));
+    QVERIFY(success.wait(20000));
+    QCOMPARE(_builder->getOutput(), QString::fromUtf8("sh wrap.sh\n\nnumé\nro\n"));
+}
+
+void tst_Builder::compiledFileIsTheRoot()
+{
+    QVERIFY(QDir(_docs->path()).mkdir("sub"));
+    QVERIFY(writeFile(docPath("sub/chapter.tex"), "%!TEX root = ../thesis.tex\nText\n"));
+    QSettings().setValue(QStringLiteral("builder/hideAuxFiles"), false);
+    File chapter(nullptr, nullptr, QString());
+    QVERIFY(chapter.open(docPath("sub/chapter.tex")));
+    Builder *builder = chapter.getBuilder();
+    builder->setErrorReporter([](const QString &, const QString &) {});
+    QSignalSpy success(builder, &Builder::success);
+    builder->builTex(QStringLiteral("pdflatex %1"));
+    QVERIFY(success.wait(20000));
+    QCOMPARE(QDir::cleanPath(builder->compiledFilename()), docPath("thesis.tex"));
+    QCOMPARE(readFile(docPath("calls.txt")).trimmed(), QStringLiteral("pdflatex|thesis"));
 }
 
 void tst_Builder::bibtexCancelsWithoutText()

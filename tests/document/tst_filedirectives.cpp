@@ -166,6 +166,9 @@ void TestFileDirectives::associations_data()
     QTest::newRow("letter extension kept") << "\\input{table.dat}" << QStringList{"tex:table.dat"};
     QTest::newRow("digit extension gets .tex")
         << "\\input{part.2}" << QStringList{"tex:part.2.tex"};
+    QTest::newRow("names are cleaned")
+        << "\\bibliography{./refs}\\input{./chapters/../chapters/intro}"
+        << QStringList{"bib:refs.bib", "tex:chapters/intro.tex"};
     QTest::newRow("missing input") << "\\input{nothere}" << QStringList();
     QTest::newRow("folder is no file") << "\\input{folder}" << QStringList();
     QTest::newRow("input in a comment counts")

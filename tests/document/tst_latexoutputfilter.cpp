@@ -185,8 +185,8 @@ void tst_LatexOutputFilter::initTestCase()
     QVERIFY(_folder.isValid());
     _dir = _folder.path();
     QVERIFY(QDir(_dir).mkpath(QStringLiteral("sub dir")));
-    for (const char *name : {"main.tex", "chapter.tex", "sub dir/part.tex"}) {
-        QFile file(_dir + QLatin1Char('/') + QLatin1String(name));
+    for (const char *name : {"main.tex", "chapter.tex", "sub dir/part.tex", "num\xc3\xa9ro.tex"}) {
+        QFile file(_dir + QLatin1Char('/') + QString::fromUtf8(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
 }
@@ -250,6 +250,15 @@ void tst_LatexOutputFilter::smallLogs_data()
         << QList<LogItem>{undefinedIn(chapter)};
     QTest::newRow("name not wrapped after a line of 77 characters")
         << QString(69, QLatin1Char('x')) + QStringLiteral(" (./chap\nter.tex\n") + undefined
+        << QList<LogItem>{undefinedIn(main)};
+    // TeX counts bytes: 36 "é" are 72 bytes of UTF-8, so this line is 79 bytes long.
+    QTest::newRow("name wrapped after a line of accented letters")
+        << QString(36, QChar(0xe9)) + QStringLiteral(" (./num\n") + QString(QChar(0xe9)) +
+               QStringLiteral("ro.tex\n") + undefined
+        << QList<LogItem>{undefinedIn(QStringLiteral("num") + QChar(0xe9) + QStringLiteral("ro.tex"))};
+    QTest::newRow("accented line of 77 bytes ends the name")
+        << QString(35, QChar(0xe9)) + QStringLiteral(" (./num\n") + QString(QChar(0xe9)) +
+               QStringLiteral("ro.tex\n") + undefined
         << QList<LogItem>{undefinedIn(main)};
     QTest::newRow("short line ends the name")
         << QStringLiteral("(./chap\nter.tex\n") + undefined << QList<LogItem>{undefinedIn(main)};

@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 
+#include <QScrollBar>
 #include <QTest>
 #include <QtTest>
 
@@ -30,8 +31,10 @@ private slots:
     void newLineIndentation();
     void foldHidesBlocks();
     void unfoldKeepsNestedFold();
+    void foldFromTheSplitEditorCountsLines();
     void foldsFollowBlockCount_data();
     void foldsFollowBlockCount();
+    void foldsFollowPasteAtTheChange();
 
 private:
     std::unique_ptr<EditorFixture> _fixture;
@@ -347,6 +350,32 @@ void TestEditingCommands::unfoldKeepsNestedFold()
     QCOMPARE(editor->foldedBlocks(), (QMap<int, int>{{4, 6}}));
 }
 
+void TestEditingCommands::foldFromTheSplitEditorCountsLines()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    WidgetTextEdit second(nullptr);
+    second.setDocument(_fixture->document);
+    _fixture->setText(numberedLines(101));
+    editor->resize(300, 300);
+    editor->show();
+    second.resize(300, 300);
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(_fixture->document->lineCount(), 101);
+    const int maximum = second.verticalScrollBar()->maximum();
+    QVERIFY(maximum > 50);
+    second.fold(10, 60);
+    QCOMPARE(_fixture->document->lineCount(), 51);
+    // Both editors' scroll bars follow.
+    QCOMPARE(second.verticalScrollBar()->maximum(), maximum - 50);
+    QCOMPARE(editor->verticalScrollBar()->maximum(), maximum - 50);
+    second.unfold(10);
+    QCOMPARE(_fixture->document->lineCount(), 101);
+    QCOMPARE(second.verticalScrollBar()->maximum(), maximum);
+    QCOMPARE(editor->verticalScrollBar()->maximum(), maximum);
+}
+
 void TestEditingCommands::foldsFollowBlockCount_data()
 {
     QTest::addColumn<int>("line");
@@ -356,6 +385,8 @@ void TestEditingCommands::foldsFollowBlockCount_data()
     QTest::newRow("two lines above") << 3 << "\n\n" << Folds{{12, 22}, {1, 2}};
     QTest::newRow("return below the fold") << 25 << "\n" << Folds{{10, 20}, {1, 2}};
     QTest::newRow("line removed above") << 4 << "-" << Folds{{9, 19}, {1, 2}};
+    QTest::newRow("paste of six lines above")
+        << 7 << "\na\nb\nc\nd\ne\nf" << Folds{{16, 26}, {1, 2}};
 }
 
 void TestEditingCommands::foldsFollowBlockCount()
@@ -381,6 +412,27 @@ void TestEditingCommands::foldsFollowBlockCount()
     const int first = expected.lastKey();
     QVERIFY(editor->document()->findBlockByNumber(first).isVisible());
     QVERIFY(!editor->document()->findBlockByNumber(first + 1).isVisible());
+}
+
+void TestEditingCommands::foldsFollowPasteAtTheChange()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    // The split editor shares the document; its own cursor stays at the start.
+    WidgetTextEdit second(nullptr);
+    second.setDocument(_fixture->document);
+    _fixture->setText(numberedLines(40));
+    editor->fold(10, 20);
+    second.fold(1, 2);
+    second.fold(30, 32);
+    second.setTextCursor(QTextCursor(_fixture->document));
+    editor->setTextCursor(QTextCursor(_fixture->document->findBlockByNumber(7)));
+    editor->insertPlainText("a\nb\nc\nd\ne\n");
+    QCOMPARE(editor->foldedBlocks(), (Folds{{15, 25}}));
+    QCOMPARE(second.foldedBlocks(), (Folds{{1, 2}, {35, 37}}));
+    editor->unfold(15);
+    second.unfold(1);
+    second.unfold(35);
+    QCOMPARE(visibility(_fixture->document), QString("v").repeated(45));
 }
 
 QTEST_MAIN(TestEditingCommands)

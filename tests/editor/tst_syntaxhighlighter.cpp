@@ -734,6 +734,12 @@ void TestSyntaxHighlighter::placeholderArguments()
     QCOMPARE(data->arguments[1].end, 37);
     // The markers leave the braces around them balanced.
     QCOMPARE(data->endState.braceStack, QVector<int>{0});
+
+    // In a comment environment a marker is comment text, wherever it stands on its line.
+    highlight("\\begin{comment}\n\\verb#{{a}}# x\n\\end{comment}");
+    const QTextBlock inside = _document->begin().next();
+    QVERIFY(dataOf(inside)->arguments.isEmpty());
+    QCOMPARE(states(*_document).split('\n').at(1), QString(inside.length() - 1, '5'));
 }
 
 void TestSyntaxHighlighter::spelling_data()

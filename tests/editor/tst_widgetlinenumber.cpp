@@ -256,6 +256,7 @@ void TestWidgetLineNumber::noFoldMarker_data()
     QTest::newRow("document environment") << "\\begin{document}\nx@\n\\end{document}";
     QTest::newRow("no environment") << "a\nb@\nc";
     QTest::newRow("environment on the first line") << "\\begin{center}\nx@\n\\end{center}";
+    QTest::newRow("environment on one line") << "a\nb\n\\begin{center}x@y\\end{center}\nc\nd\ne";
 }
 
 void TestWidgetLineNumber::noFoldMarker()
@@ -264,8 +265,10 @@ void TestWidgetLineNumber::noFoldMarker()
     _fixture->setText(text);
     _fixture->grabGutter();
     QCOMPARE(_fixture->gutter->foldMarkerRect(), QRect(-1, -1, 0, 0));
-    QTest::mouseClick(_fixture->gutter, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(_fixture->gutter->width() - 5, 20));
+    // Clicks down the fold column fold nothing.
+    for (int y = 20; y < _fixture->gutter->height(); y += 40)
+        QTest::mouseClick(_fixture->gutter, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(_fixture->gutter->width() - 5, y));
     QVERIFY(_fixture->editor->foldedBlocks().isEmpty());
 }
 

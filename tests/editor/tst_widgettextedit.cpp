@@ -88,6 +88,7 @@ private slots:
     void lineCountAndLineMap();
     void goToLine_data();
     void goToLine();
+    void goToLineUnfoldsTheTarget();
     void goToSection();
     void setCursorPosition();
     void tabWidth_data();
@@ -95,6 +96,7 @@ private slots:
     void lineWrapMode();
     void themeStyleSheet();
     void adjustScrollbar();
+    void longLineScrollsWithoutWrapping();
     void resizeSetsLayoutWidth();
     void wrappedLinesHangInTheEditor();
     void pdfSyncHelpers();
@@ -200,6 +202,25 @@ void TestWidgetTextEdit::goToLine()
     }
 }
 
+void TestWidgetTextEdit::goToLineUnfoldsTheTarget()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    _fixture->setText("a\nb\nc\nd\ne\nf\ng\nh\ni\nj");
+    editor->fold(7, 8);
+    editor->fold(2, 6);
+    editor->goToLine(5);
+    QCOMPARE(editor->textCursor().blockNumber(), 4);
+    QVERIFY(editor->textCursor().block().isVisible());
+    QCOMPARE(editor->foldedBlocks(), (QMap<int, int>{{7, 8}}));
+    QVERIFY(!editor->document()->findBlockByNumber(8).isVisible());
+    // Nested folds around the target open too.
+    editor->fold(1, 6);
+    editor->fold(3, 5);
+    editor->goToLine(5);
+    QVERIFY(editor->textCursor().block().isVisible());
+    QCOMPARE(editor->foldedBlocks(), (QMap<int, int>{{7, 8}}));
+}
+
 void TestWidgetTextEdit::goToSection()
 {
     _fixture->setText("x\n\\section{A}\ny\n\\section{B}\nz");
@@ -279,6 +300,24 @@ void TestWidgetTextEdit::adjustScrollbar()
     QCOMPARE(editor->horizontalScrollBar()->pageStep(), width);
     editor->scrollTo(0);
     QCOMPARE(editor->verticalScrollBar()->value(), 0);
+}
+
+void TestWidgetTextEdit::longLineScrollsWithoutWrapping()
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    QSettings().setValue("lineWrapped", false);
+    editor->updateLineWrapMode();
+    editor->resize(400, 300);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    _fixture->setText(QString("x").repeated(400) + "\nshort\nshort");
+    QCoreApplication::processEvents();
+    // Showing the scroll bar changes only the viewport's height, which keeps the line's width.
+    QVERIFY(editor->horizontalScrollBar()->maximum() > 0);
+    editor->setCursorPosition(400);
+    editor->ensureCursorVisible();
+    const int x = editor->cursorRect().x();
+    QVERIFY2(x >= 0 && x < editor->viewport()->width(), qPrintable(QString::number(x)));
 }
 
 void TestWidgetTextEdit::resizeSetsLayoutWidth()

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include <cstdlib>
 #include <optional>
 
@@ -260,10 +262,14 @@ void TestDialogTexDownloadAssistant::platformCheckRefusesInstaller()
     dialog.show();
     chooseDownload(dialog);
     QTRY_COMPARE(_service->requests().size(), 2);
-    QTRY_COMPARE(QFileInfo(dialog.installerFileName()).size(), qint64(20000));
-    QTest::qWait(50);
+    const QString refused =
+        dialog.installerFileName() + QStringLiteral(" failed the installer check: not started");
+    QTRY_VERIFY2(debugLines.contains(refused), qPrintable(debugLines.join(QLatin1Char('|'))));
     QCOMPARE(page(dialog), 1);
     QCOMPARE(_opened.urls, QList<QUrl>());
+    // The refused installer and its private folder are gone.
+    QVERIFY(!QFile::exists(dialog.installerFileName()));
+    QVERIFY(!QFileInfo::exists(QFileInfo(dialog.installerFileName()).path()));
 }
 
 void TestDialogTexDownloadAssistant::redirectsShowTargetName()
@@ -284,8 +290,10 @@ void TestDialogTexDownloadAssistant::redirectsShowTargetName()
              QStringList({AddressUrl, mirrorAddress, InstallerUrl,
                           QStringLiteral("https://download.test/files/tex%20setup.exe"),
                           mirrorInstaller}));
-    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label_filename"))->text(),
-             QStringLiteral("Téléchargement de \"tex setup.exe\""));
+    const auto *label = dialog.findChild<QLabel *>(QStringLiteral("label_filename"));
+    QCOMPARE(label->text(), QStringLiteral("Téléchargement de \"tex setup.exe\""));
+    // The server names the file: its name is never read as markup.
+    QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(QFileInfo(dialog.installerFileName()).size(), qint64(30000));
     QCOMPARE(debugLines.mid(0, 2), QStringList({QStringLiteral("redirect to ") + mirrorAddress,
                                                 QStringLiteral("URL ") + InstallerUrl}));
@@ -385,7 +393,8 @@ void TestDialogTexDownloadAssistant::failedReplies()
     _service->answer(AddressUrl, InstallerUrl.toLatin1(), addressStatus);
     _service->answer(InstallerUrl, QByteArray(20000, 'e'), installerStatus);
     int checks = 0;
-    DialogTexDownloadAssistant dialog;
+    auto owned = std::make_unique<DialogTexDownloadAssistant>();
+    DialogTexDownloadAssistant &dialog = *owned;
     dialog.setInstallerCheck([&checks](const QString &) { return ++checks > 0; });
     dialog.show();
     chooseDownload(dialog);
@@ -396,6 +405,11 @@ void TestDialogTexDownloadAssistant::failedReplies()
     QCOMPARE(page(dialog), 1);
     QCOMPARE(_opened.urls, QList<QUrl>());
     QVERIFY2(debugLines.contains(errorLine), qPrintable(debugLines.join(QLatin1Char('|'))));
+    // Closing the assistant leaves no installer file behind.
+    const QString installer = dialog.installerFileName();
+    QVERIFY(!installer.isEmpty());
+    owned.reset();
+    QVERIFY(!QFileInfo::exists(QFileInfo(installer).path()));
 }
 
 void TestDialogTexDownloadAssistant::progress_data()
@@ -475,9 +489,11 @@ void TestDialogTexDownloadAssistant::closingDuringDownload()
     QTest::keyClick(dialog, Qt::Key_Escape);
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     const QString path = dialog->installerFileName();
+    QVERIFY(QFileInfo::exists(path));
     delete dialog;
     QTest::qWait(100);
-    QVERIFY(QFileInfo::exists(path));
+    // Nothing was started: the partial installer and its folder are gone.
+    QVERIFY(!QFileInfo::exists(QFileInfo(path).path()));
     QCOMPARE(_opened.urls, QList<QUrl>());
 }
 

@@ -103,6 +103,7 @@ private slots:
     void dragMovesColumn();
     void followsInternalLink_data();
     void followsInternalLink();
+    void scrollToRectKeepsOffsetWithScrollBar();
     void linkCursorFollowsZoom();
     void linkIntoAnotherFileIsNotKept();
     void highlightFades();
@@ -299,10 +300,11 @@ static void sendMove(QWidget *widget, QPoint pos)
     QApplication::sendEvent(widget, &event);
 }
 
-static void sendWheel(QWidget *widget, QPoint pos, QPoint delta, Qt::KeyboardModifiers modifiers)
+static void sendWheel(QWidget *widget, QPoint pos, QPoint delta, Qt::KeyboardModifiers modifiers,
+                      Qt::ScrollPhase phase = Qt::NoScrollPhase)
 {
     QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), delta, Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+                      phase, false);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -323,6 +325,11 @@ void TestWidgetPdfDocument::wheelScrollsOrZooms()
     QCOMPARE(fixture.view->getZoom(), 1.1);
     sendWheel(fixture.view, QPoint(100, 100), QPoint(0, -120), Qt::ControlModifier);
     QCOMPARE(fixture.view->getZoom(), 1.1 * 0.9);
+
+    // A touchpad's end of scrolling carries no delta and zooms neither way.
+    Fixture still(tex(QStringLiteral("doc.tex")), QSize(400, 600));
+    sendWheel(still.view, QPoint(100, 100), QPoint(0, 0), Qt::ControlModifier, Qt::ScrollEnd);
+    QCOMPARE(still.view->getZoom(), 1.0);
 }
 
 void TestWidgetPdfDocument::horizontalWheelScrollsSideways()
@@ -433,6 +440,19 @@ void TestWidgetPdfDocument::followsInternalLink()
     QTest::mousePress(fixture.view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     QCOMPARE(fixture.view->cursor().shape(), Qt::ClosedHandCursor);
     QCOMPARE(fixture.view->getOffset().y(), offsetY);
+}
+
+void TestWidgetPdfDocument::scrollToRectKeepsOffsetWithScrollBar()
+{
+    Fixture fixture(tex(QStringLiteral("doc.tex")), QSize(400, 300));
+    // A session offset that the scroll bar (still at 0) does not know.
+    fixture.view->setOffset(QPoint(30, -900));
+    QCOMPARE(fixture.scrollBar->value(), 0);
+    // The rectangle's middle would come to y = 150 - 30 - 5, above the column's top: the scroll
+    // bar keeps its value, and the offset follows it.
+    fixture.view->scrollToRect(0, 30, 10);
+    QCOMPARE(fixture.view->getOffset().y(), -fixture.scrollBar->value());
+    QCOMPARE(fixture.view->getOffset().y(), 0);
 }
 
 void TestWidgetPdfDocument::linkCursorFollowsZoom()

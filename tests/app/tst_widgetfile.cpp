@@ -374,10 +374,7 @@ void TestWidgetFile::failedSaveIsReported()
 {
     QTemporaryDir folder;
     const QString name = folder.filePath("gone.tex");
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("text\n");
-    file.close();
+    write(name, "text\n");
     WidgetFile *widget = create();
     widget->open(name);
     widget->widgetTextEdit()->textCursor().insertText("edited ");
@@ -402,10 +399,7 @@ void TestWidgetFile::failedSaveBuildsNothing()
 {
     QTemporaryDir folder;
     const QString name = folder.filePath("latin.tex");
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("%!TEX encoding = ISO-8859-1\ntext\n");
-    file.close();
+    write(name, "%!TEX encoding = ISO-8859-1\ntext\n");
     WidgetFile *widget = create();
     widget->open(name);
     // The euro sign has no place in Latin-1: the save fails, and the old text is not built.
@@ -432,10 +426,7 @@ void TestWidgetFile::failedReloadIsReported()
 {
     QTemporaryDir folder;
     const QString name = folder.filePath("a.tex");
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("text\n");
-    file.close();
+    write(name, "text\n");
     WidgetFile *widget = create();
     widget->open(name);
     QVERIFY(QFile::remove(name));

@@ -3,6 +3,7 @@
 #include <app/filemanager.h>
 #include <app/mainwindow.h>
 #include <app/widgetfile.h>
+#include <app/widgettab.h>
 #include <document/file.h>
 
 #include <QDebug>
@@ -39,6 +40,16 @@ bool InputTextAction::execute(QTextCursor cursor, WidgetFile *widgetFile,
             return true;
         }
         qDebug() << path << "does not exists";
+    }
+
+    // A document of that name made by an earlier click is shown again: two unsaved documents
+    // of one path would overwrite each other's text when saved.
+    if (WidgetFile *existing = FileManager::Instance.widgetFileByFilename(path)) {
+        MainWindow *window = existing->mainWindow() ? existing->mainWindow() : mainWindow;
+        const int tab = window->widgetTab()->indexOf(path);
+        if (tab >= 0)
+            window->widgetTab()->setCurrentIndex(tab);
+        return true;
     }
 
     // A new document, named but not written, included by the clicked one.

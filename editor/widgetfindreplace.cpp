@@ -60,19 +60,24 @@ bool WidgetFindReplace::find(int from, bool canStartOver, bool backward)
     const bool caseSensitive = ui->checkBoxCasse->isChecked();
     if (caseSensitive)
         flags |= QTextDocument::FindCaseSensitively;
+    bool fromCaret = false;
     if (from == -1) {
         const QTextCursor cursor = _editor->textCursor();
         from = backward ? cursor.selectionStart() : cursor.selectionEnd();
+        fromCaret = !cursor.hasSelection();
     }
 
     const QString text = ui->lineEditFind->text();
     QTextDocument *document = _editor->document();
-    const QTextCursor found =
-        ui->checkBoxRegex->isChecked()
-            ? document->find(QRegExp(text, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive,
-                                     QRegExp::RegExp),
-                             from, flags)
-            : document->find(text, from, flags);
+    const bool regex = ui->checkBoxRegex->isChecked();
+    const QRegExp pattern(text, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive,
+                          QRegExp::RegExp);
+    QTextCursor found =
+        regex ? document->find(pattern, from, flags) : document->find(text, from, flags);
+    // The caret already stands on this empty match: the next one starts a character further.
+    if (regex && fromCaret && !backward && !found.isNull() && !found.hasSelection() &&
+        found.position() == from)
+        found = document->find(pattern, from + 1, flags);
     if (!found.isNull()) {
         _editor->setTextCursor(found);
         _editor->ensureCursorVisible();
@@ -127,6 +132,9 @@ void WidgetFindReplace::replaceAndFind()
 void WidgetFindReplace::replaceAll()
 {
     QTextDocument *document = _editor->document();
+    // All the replacements are one undo step.
+    QTextCursor block(document);
+    block.beginEditBlock();
     bool found = find(0, false, false);
     while (found) {
         const bool emptyMatch = !_editor->textCursor().hasSelection();
@@ -140,6 +148,7 @@ void WidgetFindReplace::replaceAll()
         }
         found = find(from, false, false);
     }
+    block.endEditBlock();
 }
 
 void WidgetFindReplace::initTheme()

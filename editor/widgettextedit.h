@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QRegExp>
 #include <QPointer>
 #include <QRect>
 #include <QSizeF>
@@ -159,6 +160,10 @@ protected:
                              const QString &encoding, const QString &dictionary);
 
 private:
+    // An argument placeholder: \verb#{{name}}#.
+    static const QRegExp &placeholderPattern();
+    // Whether a placeholder lies wholly between start and end.
+    bool hasArgumentWithin(int start, int end) const;
     static BlockData *blockData(const QTextBlock &block);
     void highlightLine(const QTextBlock &block, const QString &formatName);
     void markUnmatchedBraces();

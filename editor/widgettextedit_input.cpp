@@ -27,6 +27,8 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 // The characters that typing writes at every extra cursor.
@@ -43,6 +45,12 @@ QString textLeftOfCursor(const QTextCursor &cursor)
 }
 
 } // namespace
+
+bool WidgetTextEdit::hasArgumentWithin(int start, int end) const
+{
+    const QTextCursor found = document()->find(placeholderPattern(), start);
+    return !found.isNull() && found.selectionEnd() <= end;
+}
 
 void WidgetTextEdit::matchCommand()
 {
@@ -111,9 +119,18 @@ void WidgetTextEdit::mousePressEvent(QMouseEvent *event)
         endLiveMode();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers == Qt::AltModifier) {
-        // The old caret stays as an extra cursor.
-        _textCursors.append(textCursor());
+        // The old caret stays as an extra cursor. Two cursors at one place would type
+        // everything twice there: none is kept where another one or the new caret stands.
+        const auto at = [](int position) {
+            return [position](const QTextCursor &cursor) { return cursor.position() == position; };
+        };
+        const QTextCursor old = textCursor();
+        if (std::none_of(_textCursors.cbegin(), _textCursors.cend(), at(old.position())))
+            _textCursors.append(old);
         QPlainTextEdit::mousePressEvent(event);
+        _textCursors.erase(
+            std::remove_if(_textCursors.begin(), _textCursors.end(), at(textCursor().position())),
+            _textCursors.end());
         return;
     }
     if (modifiers & Qt::ControlModifier) {
@@ -161,11 +178,13 @@ void WidgetTextEdit::mouseMoveEvent(QMouseEvent *event)
 
 void WidgetTextEdit::wheelEvent(QWheelEvent *event)
 {
-    if (!(event->modifiers() & Qt::ControlModifier)) {
+    // An event without vertical turn (a horizontal wheel, an empty event) changes no size.
+    const int delta = event->angleDelta().y();
+    if (!(event->modifiers() & Qt::ControlModifier) || delta == 0) {
         QPlainTextEdit::wheelEvent(event);
         return;
     }
-    ConfigManager::Instance.changePointSize(event->angleDelta().y() > 0 ? 1 : -1);
+    ConfigManager::Instance.changePointSize(delta > 0 ? 1 : -1);
     // Neither the cursor nor the view moves.
     const int scroll = verticalScrollBar()->value();
 
@@ -214,10 +233,12 @@ void WidgetTextEdit::acceptCompletion()
     cursor.endEditBlock();
     setFocus();
     const int end = textCursor().position();
+    const int start = end - word.length();
     cursor = textCursor();
-    cursor.setPosition(end - word.length());
+    cursor.setPosition(start);
     setTextCursor(cursor);
-    if (!selectNextArgument()) {
+    // A placeholder further down the document is no part of the accepted command.
+    if (!hasArgumentWithin(start, end) || !selectNextArgument()) {
         cursor.setPosition(end);
         setTextCursor(cursor);
     }
@@ -402,7 +423,11 @@ void WidgetTextEdit::keyPressEvent(QKeyEvent *event)
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         clearTextCursors();
-        QPlainTextEdit::keyPressEvent(event);
+        // With Shift the default would break the line inside the block: always a new block.
+        QKeyEvent newLine(event->type(), key, modifiers & ~Qt::ShiftModifier, text,
+                          event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&newLine);
+        event->setAccepted(newLine.isAccepted());
         indentNewLine();
         return;
     }
@@ -460,6 +485,9 @@ bool WidgetTextEdit::applyMacro(const Macro &macro, bool force)
         setTextCursor(cursor);
     }
     const int position = cursor.selectionStart();
+    // Follows the end of the expansion as it is written.
+    QTextCursor end(document());
+    end.setPosition(cursor.selectionEnd());
     _scriptIsRunning = true;
     _scriptEngine->runMacro(macro.content, this, pattern.capturedTexts().toVector());
     QTextCursor after = textCursor();
@@ -467,7 +495,9 @@ bool WidgetTextEdit::applyMacro(const Macro &macro, bool force)
     setTextCursor(after);
     cursor.endEditBlock();
     clearTextCursors();
-    selectNextArgument();
+    // Only a placeholder of the expansion is selected, none further down the document.
+    if (hasArgumentWithin(after.position(), end.position()))
+        selectNextArgument();
     return true;
 }
 

@@ -32,13 +32,6 @@ QTextCharFormat themeFormat(const char *name)
     return ConfigManager::Instance.getTextCharFormat(QLatin1String(name));
 }
 
-const QRegExp &markerPattern()
-{
-    static const QRegExp pattern(QStringLiteral("\\\\verb\\#\\{\\{([^\\}]*)\\}\\}\\#"),
-                                 Qt::CaseSensitive);
-    return pattern;
-}
-
 QTextEdit::ExtraSelection twinSelection(const QTextCursor &cursor)
 {
     QTextEdit::ExtraSelection selection;
@@ -55,6 +48,13 @@ bool isMarked(const BlockData *data, int column)
 }
 
 } // namespace
+
+const QRegExp &WidgetTextEdit::placeholderPattern()
+{
+    static const QRegExp pattern(QStringLiteral("\\\\verb\\#\\{\\{([^\\}]*)\\}\\}\\#"),
+                                 Qt::CaseSensitive);
+    return pattern;
+}
 
 void WidgetTextEdit::addExtraSelections(const QList<QTextEdit::ExtraSelection> &selections,
                                         int layer)
@@ -371,7 +371,7 @@ void WidgetTextEdit::matchAll()
 
 bool WidgetTextEdit::selectNextArgument()
 {
-    const QTextCursor marker = document()->find(markerPattern(), textCursor().position());
+    const QTextCursor marker = document()->find(placeholderPattern(), textCursor().position());
     if (marker.isNull())
         return false;
     const QString text = marker.selectedText();
@@ -393,7 +393,7 @@ bool WidgetTextEdit::selectNextArgument()
 
 bool WidgetTextEdit::hasArguments() const
 {
-    return !document()->find(markerPattern(), 0).isNull();
+    return !document()->find(placeholderPattern(), 0).isNull();
 }
 
 void WidgetTextEdit::paintEvent(QPaintEvent *event)

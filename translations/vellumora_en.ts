@@ -927,8 +927,8 @@
         <translation>Replace</translation>
     </message>
     <message>
-        <source>Remplacer &amp; Rechercher</source>
-        <translation>Replace &amp; Find</translation>
+        <source>Remplacer &amp;&amp; Rechercher</source>
+        <translation>Replace &amp;&amp; Find</translation>
     </message>
     <message>
         <source>Remplacer Tout</source>

@@ -927,8 +927,8 @@
         <translation>Reemplazar</translation>
     </message>
     <message>
-        <source>Remplacer &amp; Rechercher</source>
-        <translation>Reemplazar &amp; Buscar</translation>
+        <source>Remplacer &amp;&amp; Rechercher</source>
+        <translation>Reemplazar &amp;&amp; Buscar</translation>
     </message>
     <message>
         <source>Remplacer Tout</source>

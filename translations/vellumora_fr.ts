@@ -927,7 +927,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Remplacer &amp; Rechercher</source>
+        <source>Remplacer &amp;&amp; Rechercher</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -32,6 +32,8 @@ QList<Key> parseKeys(const QString &sequence)
         {"Tab", {Qt::Key_Tab, Qt::NoModifier, "\t"}},
         {"Backtab", {Qt::Key_Backtab, Qt::ShiftModifier, QString()}},
         {"Return", {Qt::Key_Return, Qt::NoModifier, "\r"}},
+        {"S-Return", {Qt::Key_Return, Qt::ShiftModifier, "\r"}},
+        {"S-Enter", {Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, "\r"}},
         {"BS", {Qt::Key_Backspace, Qt::NoModifier, "\b"}},
         {"Del", {Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f))}},
         {"Right", {Qt::Key_Right, Qt::NoModifier, QString()}},
@@ -90,8 +92,11 @@ private slots:
     void keysWithOptionsOff_data();
     void keysWithOptionsOff();
     void undoDropsExtraCursors();
+    void shiftReturnStartsALine_data();
+    void shiftReturnStartsALine();
     void completionAcceptance_data();
     void completionAcceptance();
+    void completionLeavesAFarPlaceholder();
     void tabInPopupAccepts();
     void capitalsDoNotStartMatching();
     void acceptingWithoutEntry();
@@ -103,6 +108,8 @@ private slots:
     void insertPlainText();
     void altClickAddsACursor_data();
     void altClickAddsACursor();
+    void altClickOnACursorAddsNone_data();
+    void altClickOnACursorAddsNone();
     void mousePressEndsLiveMode_data();
     void mousePressEndsLiveMode();
     void liveModeOutlivesTypingAtFields();
@@ -429,6 +436,25 @@ void TestEditorInput::undoDropsExtraCursors()
     QCOMPARE(editor()->toPlainText(), QString("ax bx cx"));
 }
 
+void TestEditorInput::shiftReturnStartsALine_data()
+{
+    QTest::addColumn<QString>("sequence");
+    QTest::newRow("shift return") << "<S-Return>z";
+    QTest::newRow("shift enter") << "<S-Enter>z";
+}
+
+// Shift must not give a line break inside the block, which the gutter would not count.
+void TestEditorInput::shiftReturnStartsALine()
+{
+    QFETCH(QString, sequence);
+    setText("        deep\nabc@");
+    type(sequence);
+    QCOMPARE(_fixture->document->blockCount(), 3);
+    QCOMPARE(_fixture->document->findBlockByNumber(1).text(), QString("abc"));
+    QCOMPARE(_fixture->document->lastBlock().text(), QString("z"));
+    QCOMPARE(textWithMarks(), QString("        deep\nabc\nz@"));
+}
+
 void TestEditorInput::completionAcceptance_data()
 {
     QTest::addColumn<QString>("sequence");
@@ -451,6 +477,20 @@ void TestEditorInput::completionAcceptance()
     setText("@");
     type(sequence);
     QCOMPARE(_fixture->textWithMarks(), expected);
+}
+
+// Only a placeholder of the inserted text is selected, never one further down.
+void TestEditorInput::completionLeavesAFarPlaceholder()
+{
+    showEditor();
+    setText("x @\n\nline \\verb#{{far}}# end");
+    type("\\Sect");
+    CompletionEngine *popup = editor()->completionEngine();
+    QVERIFY(popup->isVisible());
+    QTRY_VERIFY(popup->hasFocus());
+    QTest::keyClick(popup, Qt::Key_Tab);
+    QCOMPARE(_fixture->textWithMarks(), QString("x \\Section@\n\nline \\verb#{{far}}# end"));
+    QVERIFY(editor()->textCursors().isEmpty());
 }
 
 void TestEditorInput::tabInPopupAccepts()
@@ -628,6 +668,33 @@ void TestEditorInput::altClickAddsACursor()
     QCOMPARE(editor()->textCursor().position(), 9);
 }
 
+void TestEditorInput::altClickOnACursorAddsNone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("click");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("on the caret") << "ab@cd" << 2 << "abx@cd";
+    QTest::newRow("on an extra cursor") << "ab@cd|ef" << 4 << "abx|cdx@ef";
+}
+
+// Two cursors at one place would type every character twice there.
+void TestEditorInput::altClickOnACursorAddsNone()
+{
+    QFETCH(QString, text);
+    QFETCH(int, click);
+    QFETCH(QString, expected);
+    showEditor();
+    setText(text);
+    QTextCursor target(_fixture->document);
+    target.setPosition(click);
+    const QRect rect = editor()->cursorRect(target);
+    QTest::mouseClick(editor()->viewport(), Qt::LeftButton, Qt::AltModifier,
+                      QPoint(rect.left() + 1, rect.center().y()));
+    QCOMPARE(editor()->textCursor().position(), click);
+    type("x");
+    QCOMPARE(textWithMarks(), expected);
+}
+
 void TestEditorInput::mousePressEndsLiveMode_data()
 {
     QTest::addColumn<QString>("text");
@@ -709,17 +776,19 @@ void TestEditorInput::keysEndingLiveMode()
 
 void TestEditorInput::ctrlWheelChangesThePointSize_data()
 {
-    QTest::addColumn<int>("delta");
+    QTest::addColumn<QPoint>("delta");
     QTest::addColumn<int>("change");
-    QTest::newRow("up by a notch") << 120 << 1;
-    QTest::newRow("up by a small delta") << 15 << 1;
-    QTest::newRow("up by several notches") << 360 << 1;
-    QTest::newRow("down") << -120 << -1;
+    QTest::newRow("up by a notch") << QPoint(0, 120) << 1;
+    QTest::newRow("up by a small delta") << QPoint(0, 15) << 1;
+    QTest::newRow("up by several notches") << QPoint(0, 360) << 1;
+    QTest::newRow("down") << QPoint(0, -120) << -1;
+    QTest::newRow("no delta") << QPoint(0, 0) << 0;
+    QTest::newRow("horizontal only") << QPoint(120, 0) << 0;
 }
 
 void TestEditorInput::ctrlWheelChangesThePointSize()
 {
-    QFETCH(int, delta);
+    QFETCH(QPoint, delta);
     QFETCH(int, change);
     showEditor();
     QString text;
@@ -731,8 +800,7 @@ void TestEditorInput::ctrlWheelChangesThePointSize()
     const int before = ConfigManager::Instance.getTextCharFormat("normal").font().pointSize();
     QVERIFY(before > 2);
     QWheelEvent wheel(QPointF(10, 10), editor()->viewport()->mapToGlobal(QPoint(10, 10)), QPoint(),
-                      QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
-                      false);
+                      delta, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(editor()->viewport(), &wheel);
     QCOMPARE(ConfigManager::Instance.getTextCharFormat("normal").font().pointSize(),
              before + change);
@@ -740,7 +808,8 @@ void TestEditorInput::ctrlWheelChangesThePointSize()
     QCOMPARE(editor()->verticalScrollBar()->value(), scroll);
     QVERIFY(!_fixture->document->isModified());
     QCOMPARE(editor()->textCursor().position(), _fixture->document->characterCount() - 1);
-    ConfigManager::Instance.changePointSize(-change);
+    if (change)
+        ConfigManager::Instance.changePointSize(-change);
 }
 
 void TestEditorInput::insertFile_data()
@@ -812,6 +881,14 @@ void TestEditorInput::applyMacro_data()
     QTest::newRow("selection is the subject") << "x «a b»"
                                               << "a b"
                                               << "S" << false << true << "x @S";
+    QTest::newRow("a placeholder further down is left alone")
+        << "x abc@\n\\verb#{{far}}#"
+        << ".*"
+        << "Y" << true << true << "x abc@Y\n\\verb#{{far}}#";
+    QTest::newRow("the expansion's own placeholder is selected")
+        << "x abc@\n\\verb#{{far}}#"
+        << ".*"
+        << "[${a}]" << true << true << "x abc[«\\verb#{{a}}#»]\n\\verb#{{far}}#";
 }
 
 void TestEditorInput::applyMacro()

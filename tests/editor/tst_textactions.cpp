@@ -64,6 +64,7 @@ private slots:
     void inputOpensAnExistingFile();
     void inputCreatesALinkedDocument_data();
     void inputCreatesALinkedDocument();
+    void inputShowsTheDocumentItCreated();
     void drops();
 
 private:
@@ -390,6 +391,29 @@ void TestTextActions::inputCreatesALinkedDocument()
     QCOMPARE(renamed.last().at(1).toString(), path(created));
     QVERIFY(!titled.isEmpty());
     QCOMPARE(titled.last().at(0).toString(), path(created));
+}
+
+// Two unsaved documents of one path would overwrite each other's text when saved.
+void TestTextActions::inputShowsTheDocumentItCreated()
+{
+    const int tabs = _window->widgetTab()->count();
+    const int documents = FileManager::Instance.widgetFiles().count();
+    const QTextCursor link = cursorAt("\\input{newchap}", 8);
+    QVERIFY(AbstractTextAction::trigger(link, _main, Qt::ControlModifier));
+    QCoreApplication::processEvents();
+    WidgetFile *created = FileManager::Instance.currentWidgetFile();
+    QVERIFY(created != _main);
+    QCOMPARE(created->file()->getFilename(), path("newchap.tex"));
+    _window->widgetTab()->setCurrentIndex(_window->widgetTab()->indexOf(path("main.tex")));
+    QCoreApplication::processEvents();
+    QCOMPARE(FileManager::Instance.currentWidgetFile(), _main);
+
+    QVERIFY(AbstractTextAction::trigger(link, _main, Qt::ControlModifier));
+    QCoreApplication::processEvents();
+    QCOMPARE(_window->widgetTab()->count(), tabs + 1);
+    QCOMPARE(FileManager::Instance.widgetFiles().count(), documents + 1);
+    QCOMPARE(FileManager::Instance.currentWidgetFile(), created);
+    QVERIFY(created->file()->isModified());
 }
 
 void TestTextActions::drops()

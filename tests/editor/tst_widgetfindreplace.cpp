@@ -11,6 +11,22 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace {
+
+// A button's text as it is drawn: "&&" shows one "&", a single "&" marks the mnemonic.
+QString displayedText(const QString &text)
+{
+    QString shown;
+    for (int i = 0; i < text.length(); ++i) {
+        if (text.at(i) == '&' && i + 1 < text.length())
+            ++i;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+} // namespace
+
 class TestWidgetFindReplace : public QObject
 {
     Q_OBJECT
@@ -25,6 +41,7 @@ private slots:
     void open();
     void find_data();
     void find();
+    void emptyMatchesAdvance();
     void returnAndButtonsSearch();
     void gutterHighlightsAfterSearch();
     void replace_data();
@@ -33,6 +50,7 @@ private slots:
     void replaceAndFind();
     void replaceAll_data();
     void replaceAll();
+    void replaceAllIsOneUndoStep();
     void theme();
     void languageChangeRestoresTexts();
 
@@ -111,7 +129,10 @@ void TestWidgetFindReplace::form()
     QFETCH(QRect, geometry);
     auto *button = _bar->findChild<QAbstractButton *>(name);
     QVERIFY(button);
-    QCOMPARE(button->text(), text);
+    QCOMPARE(displayedText(button->text()), text);
+    // The bar is only collapsed, never hidden: a mnemonic would stay live in the window.
+    QCOMPARE(QKeySequence::mnemonic(button->text()), QKeySequence());
+    QCOMPARE(button->shortcut(), QKeySequence());
     QCOMPARE(button->geometry(), geometry);
     QCOMPARE(button->parentWidget(), child<QGroupBox>("groupBox"));
     if (auto *check = qobject_cast<QCheckBox *>(button))
@@ -222,6 +243,19 @@ void TestWidgetFindReplace::find()
     setSearch(findText, regex, caseSensitive);
     QCOMPARE(backward ? _bar->findBackward() : _bar->find(), found);
     QCOMPARE(_fixture->textWithMarks(), expected);
+}
+
+// A pattern that matches the empty text: each press goes on past the empty match it stands on.
+void TestWidgetFindReplace::emptyMatchesAdvance()
+{
+    _fixture->setText("@x1 y22");
+    setSearch("[0-9]*", true);
+    const QStringList expected{"x«1» y22", "x1@ y22", "x1 @y22", "x1 y«22»",
+                               "x1 y22@",  "@x1 y22", "x«1» y22"};
+    for (const QString &step : expected) {
+        child<QPushButton>("pushButtonFind")->click();
+        QCOMPARE(_fixture->textWithMarks(), step);
+    }
 }
 
 void TestWidgetFindReplace::returnAndButtonsSearch()
@@ -367,6 +401,17 @@ void TestWidgetFindReplace::replaceAll()
     setSearch(findText, regex, true, replaceText);
     child<QPushButton>("pushButtonReplaceAll")->click();
     QCOMPARE(_fixture->editor->toPlainText(), expected);
+}
+
+void TestWidgetFindReplace::replaceAllIsOneUndoStep()
+{
+    _fixture->setText("a x a@ x a x a");
+    setSearch("a", false, false, "b");
+    child<QPushButton>("pushButtonReplaceAll")->click();
+    QCOMPARE(_fixture->editor->toPlainText(), QString("b x b x b x b"));
+    _fixture->editor->undo();
+    QCOMPARE(_fixture->editor->toPlainText(), QString("a x a x a x a"));
+    QVERIFY(!_fixture->document->isUndoAvailable());
 }
 
 void TestWidgetFindReplace::theme()

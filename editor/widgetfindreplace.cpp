@@ -79,10 +79,14 @@ bool WidgetFindReplace::find(int from, bool canStartOver, bool backward)
         found.position() == from)
         found = document->find(pattern, from + 1, flags);
     if (!found.isNull()) {
+        auto *textEdit = qobject_cast<WidgetTextEdit *>(_editor.data());
+        // A match in folded text is shown.
+        if (textEdit)
+            textEdit->unfoldAround(found.blockNumber());
         _editor->setTextCursor(found);
         _editor->ensureCursorVisible();
         // Set after the cursor move, whose handler clears it.
-        if (auto *textEdit = qobject_cast<WidgetTextEdit *>(_editor.data())) {
+        if (textEdit) {
             if (WidgetLineNumber *gutter = textEdit->widgetLineNumber()) {
                 gutter->setHighlightCurrentLine(true);
                 gutter->update();

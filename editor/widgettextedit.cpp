@@ -433,14 +433,19 @@ void WidgetTextEdit::setFocus(QKeyEvent *event)
     keyPressEvent(event);
 }
 
-void WidgetTextEdit::goToLine(int line, QString stringSelected)
+void WidgetTextEdit::unfoldAround(int blockNumber)
 {
-    // The cursor must not land in folded text: open the folds that hide the target line.
     const QMap<int, int> folds = _foldedBlocks;
     for (auto fold = folds.cbegin(); fold != folds.cend(); ++fold) {
-        if (fold.key() < line - 1 && line - 1 <= fold.value())
+        if (fold.key() < blockNumber && blockNumber <= fold.value())
             unfold(fold.key());
     }
+}
+
+void WidgetTextEdit::goToLine(int line, QString stringSelected)
+{
+    // The cursor must not land in folded text.
+    unfoldAround(line - 1);
     const QTextBlock block = document()->findBlockByNumber(line - 1);
     QTextCursor cursor = textCursor();
     cursor.setPosition(block.isValid() ? block.position() : 0);

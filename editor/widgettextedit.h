@@ -105,6 +105,8 @@ public:
     void indentNewLine();
     void fold(int firstBlock, int lastBlock);
     void unfold(int firstBlock);
+    // Opens the folds that hide the block.
+    void unfoldAround(int blockNumber);
 
     // Macros.
     bool applyMacro(const Macro &macro, bool force);

@@ -42,6 +42,7 @@ private slots:
     void find_data();
     void find();
     void emptyMatchesAdvance();
+    void matchInFoldedTextIsShown();
     void returnAndButtonsSearch();
     void gutterHighlightsAfterSearch();
     void replace_data();
@@ -256,6 +257,18 @@ void TestWidgetFindReplace::emptyMatchesAdvance()
         child<QPushButton>("pushButtonFind")->click();
         QCOMPARE(_fixture->textWithMarks(), step);
     }
+}
+
+void TestWidgetFindReplace::matchInFoldedTextIsShown()
+{
+    _fixture->setText("@a\n\\begin{itemize}\nhidden\n\\end{itemize}\nb");
+    _fixture->editor->fold(1, 3);
+    QVERIFY(!_fixture->editor->document()->findBlockByNumber(2).isVisible());
+    setSearch("hidden");
+    child<QPushButton>("pushButtonFind")->click();
+    QCOMPARE(_fixture->textWithMarks(), QString("a\n\\begin{itemize}\n«hidden»\n\\end{itemize}\nb"));
+    QVERIFY(_fixture->editor->textCursor().block().isVisible());
+    QVERIFY(_fixture->editor->foldedBlocks().isEmpty());
 }
 
 void TestWidgetFindReplace::returnAndButtonsSearch()

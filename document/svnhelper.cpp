@@ -46,7 +46,10 @@ SvnHelper::SvnHelper(QString filename)
 
 QStringList SvnHelper::diffArguments(const QString &filename)
 {
+    // The built-in diff: a diff-cmd of the user's configuration would run some other program
+    // and print no unified diff.
     return {QStringLiteral("diff"),
+            QStringLiteral("--internal-diff"),
             QStringLiteral("-x"),
             QStringLiteral("--ignore-eol-style"),
             QStringLiteral("-r"),
@@ -61,13 +64,21 @@ bool SvnHelper::parseUnifiedDiff(const QByteArray &output, QList<int> *lines)
     static const QRegularExpression hunkHeader(
         QStringLiteral("^@@ -(\\d+)(?:,(\\d+))? \\+(\\d+)(?:,(\\d+))? @@"));
 
-    QList<QByteArray> rows = output.split('\n');
-    if (output.endsWith('\n'))
-        rows.removeLast();
-    for (QByteArray &row : rows) {
-        if (row.endsWith('\r'))
-            row.chop(1);
+    // Lines end as the editor's blocks do: at CR LF, LF or a lone CR (a body line keeps the
+    // file's own line end).
+    QList<QByteArray> rows;
+    int start = 0;
+    for (int i = 0; i < output.size(); ++i) {
+        const char c = output.at(i);
+        if (c != '\n' && c != '\r')
+            continue;
+        rows.append(output.mid(start, i - start));
+        if (c == '\r' && i + 1 < output.size() && output.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
     }
+    if (start < output.size())
+        rows.append(output.mid(start));
 
     int index = DiffHeaderLines;
     while (index < rows.size()) {

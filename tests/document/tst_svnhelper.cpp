@@ -61,6 +61,7 @@ private slots:
     void parseUnifiedDiff();
     void workingCopy_data();
     void workingCopy();
+    void configuredDiffProgramIsNotRun();
     void nameLikeAnOption();
     void emptyName();
     void nothingReported_data();
@@ -148,7 +149,8 @@ void TestSvnHelper::arguments()
 {
     // A name that looks like an option comes after "--".
     QCOMPARE(SvnHelper::diffArguments(QStringLiteral("-r")),
-             QStringList({"diff", "-x", "--ignore-eol-style", "-r", "BASE", "--non-interactive",
+             QStringList({"diff", "--internal-diff", "-x", "--ignore-eol-style", "-r", "BASE",
+                          "--non-interactive",
                           "--", "-r"}));
 }
 
@@ -171,6 +173,8 @@ void TestSvnHelper::parseUnifiedDiff_data()
     QTest::newRow("crlf line ends")
         << QByteArray(header).replace('\n', "\r\n") + "@@ -1,2 +1,2 @@\r\n l1\r\n-l2\r\n+x\r\n"
         << true << QList<int>({2});
+    QTest::newRow("old Mac line ends in the body")
+        << header + "@@ -1,4 +1,4 @@\n a\r-b\r+B\r c\r d\r" << true << QList<int>({2});
     QTest::newRow("backslash line after the last hunk")
         << header + "@@ -1,2 +1,2 @@\n l1\n-l2\n+x\n\\ No newline at end of file\n@@ junk\n"
         << true << QList<int>({2});
@@ -244,6 +248,8 @@ void TestSvnHelper::workingCopy_data()
     QTest::newRow("last line without line end")
         << "noeol.tex" << thirteen << replaced(thirteen, "l13\n", "l13 changed")
         << QList<int>({13});
+    QTest::newRow("old Mac line ends") << "mac.tex" << QByteArray("a\rb\rc\rd\r")
+                                       << QByteArray("a\rB\rc\rd\r") << QList<int>({2});
     QTest::newRow("line ends only") << "lineends.tex" << QByteArray("a\r\nb\r\nc\r\n")
                                     << QByteArray("a\nb\nc\n") << QList<int>();
     QTest::newRow("empty lines around the change")
@@ -267,6 +273,33 @@ void TestSvnHelper::workingCopy()
     QList<int> found;
     QVERIFY(runHelper(path, &found));
     QCOMPARE(found, lines);
+}
+
+void TestSvnHelper::configuredDiffProgramIsNotRun()
+{
+    // A diff-cmd in the user's configuration would start another program for every document.
+    const QString marker = _dir.filePath(QStringLiteral("diff-cmd-ran"));
+    const QString script = _dir.filePath(QStringLiteral("diff-cmd.sh"));
+    QVERIFY(writeFile(script, "#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\n"));
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString configFolder = QDir::homePath() + QStringLiteral("/.subversion");
+    QVERIFY(QDir().mkpath(configFolder));
+    const QString config = configFolder + QStringLiteral("/config");
+    QFile::remove(config + QStringLiteral(".kept"));
+    QFile::rename(config, config + QStringLiteral(".kept"));
+    const auto restore = qScopeGuard([config] {
+        QFile::remove(config);
+        QFile::rename(config + QStringLiteral(".kept"), config);
+    });
+    QVERIFY(writeFile(config, "[helpers]\ndiff-cmd = " + QFile::encodeName(script) + "\n"));
+
+    QVERIFY(commit(QStringLiteral("configured.tex"), numberedLines(13)));
+    const QString path = _workingCopy + QStringLiteral("/configured.tex");
+    QVERIFY(writeFile(path, numberedLines(13) + "x\n"));
+    QList<int> found;
+    QVERIFY(runHelper(path, &found));
+    QCOMPARE(found, QList<int>({14}));
+    QVERIFY(!QFile::exists(marker));
 }
 
 void TestSvnHelper::nameLikeAnOption()

@@ -7,10 +7,10 @@
 #include <QDebug>
 #include <QProcess>
 
-void launch()
+bool launch()
 {
     const Platform::ProgramLaunch upgrader = Platform::upgraderLaunch(
         QCoreApplication::applicationDirPath(), ConfigManager::Instance.pendingUpdateFile());
     qDebug() << upgrader.program << upgrader.arguments;
-    QProcess::startDetached(upgrader.program, upgrader.arguments);
+    return QProcess::startDetached(upgrader.program, upgrader.arguments);
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// Starts the upgrader, detached, for the pending update file.
-void launch();
+// Starts the upgrader, detached, for the pending update file; false when it could not start.
+bool launch();

@@ -51,8 +51,10 @@ int main(int argc, char *argv[])
     ConfigManager::Instance.init(QCoreApplication::applicationDirPath());
 
     if (!ConfigManager::Instance.pendingUpdateFile().isEmpty()) {
-        launch();
-        return 0;
+        if (launch())
+            return 0;
+        // Without its upgrader the update waits; the editor itself still starts.
+        qWarning("The upgrader could not be started");
     }
 
     traceLog(QStringLiteral("FileManager init"));

@@ -382,7 +382,23 @@ void MainWindow::applyThemeToWindow()
     const QTextCharFormat format =
         ConfigManager::Instance.getTextCharFormat(QStringLiteral("line-number"));
     QPalette windowPalette = palette();
-    windowPalette.setBrush(QPalette::Window, QBrush(format.background().color()));
+    const QColor background = format.background().color();
+    windowPalette.setBrush(QPalette::Window, QBrush(background));
+    // Text drawn on that background (the menu bar's, above all) takes the theme's text colour:
+    // the style's own may be as dark as a dark theme's background.
+    const QBrush text =
+        ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal")).foreground();
+    if (text.style() != Qt::NoBrush) {
+        const QColor enabled = text.color();
+        const QColor disabled((enabled.red() + background.red()) / 2,
+                              (enabled.green() + background.green()) / 2,
+                              (enabled.blue() + background.blue()) / 2);
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+            windowPalette.setColor(QPalette::Active, role, enabled);
+            windowPalette.setColor(QPalette::Inactive, role, enabled);
+            windowPalette.setColor(QPalette::Disabled, role, disabled);
+        }
+    }
     setAutoFillBackground(true);
     setPalette(windowPalette);
     FileManager::Instance.initTheme();

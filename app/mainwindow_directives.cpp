@@ -67,6 +67,7 @@ void MainWindow::insertTexDirProgram()
     if (!ok)
         return;
     insertTexDirective(current, QStringLiteral("%!TEX program = ") + program);
+    current->file()->setTexDirective(QStringLiteral("program"), program);
     ui->actionDefaultCommandLatex->setText(program);
     ui->actionDefaultCommandLatex->setData(program);
 }

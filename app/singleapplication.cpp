@@ -6,15 +6,42 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMetaMethod>
 #include <QStandardPaths>
 
 namespace {
+// A folder that only this user can write: the shared temporary folder would let anyone plant
+// the lock or take the socket's name first.
+QString privateFolder()
+{
+#ifdef Q_OS_WIN
+    return QDir::tempPath();
+#else
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+#endif
+}
+
 // One name per user and identifier: the home folder tells users apart on every platform.
 QString serverNameFor(const QString &id)
 {
     const QByteArray user = QDir::homePath().toUtf8();
     const QByteArray hash = QCryptographicHash::hash(user, QCryptographicHash::Sha1).toHex().left(12);
-    return id + QLatin1Char('-') + QString::fromLatin1(hash);
+    const QString name = id + QLatin1Char('-') + QString::fromLatin1(hash);
+#ifdef Q_OS_WIN
+    return name;
+#else
+    return QDir(privateFolder()).filePath(name);
+#endif
+}
+
+QString lockFileFor(const QString &serverName)
+{
+#ifdef Q_OS_WIN
+    return QDir::temp().filePath(serverName + QStringLiteral(".lock"));
+#else
+    return serverName + QStringLiteral(".lock");
+#endif
 }
 
 bool serverAnswers(const QString &name)
@@ -31,9 +58,19 @@ SingleApplication::SingleApplication(const QString &id, int &argc, char **argv)
     : QApplication(argc, argv)
     , _serverName(serverNameFor(id))
 {
-    _lock = new QLockFile(QDir::temp().filePath(_serverName + QStringLiteral(".lock")));
+    _lock = new QLockFile(lockFileFor(_serverName));
     _lock->setStaleLockTime(0);
-    if (_lock->tryLock(0)) {
+    bool locked = _lock->tryLock(0);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    // A lock that names no process (cut off while it was written) is stale: nothing holds it.
+    if (!locked && _lock->error() == QLockFile::LockFailedError &&
+        !_lock->getLockInfo(&pid, &host, &application) && !serverAnswers(_serverName)) {
+        _lock->removeStaleLockFile();
+        locked = _lock->tryLock(0);
+    }
+    if (locked) {
         // We hold the lock, so a server left by a crashed instance is stale.
         QLocalServer::removeServer(_serverName);
     } else if (_lock->error() == QLockFile::LockFailedError || serverAnswers(_serverName)) {
@@ -41,7 +78,7 @@ SingleApplication::SingleApplication(const QString &id, int &argc, char **argv)
         return;
     } else {
         // No lock can be made here (a read-only or full folder): the editor starts anyway.
-        qWarning() << "SingleApplication: cannot create a lock file in" << QDir::tempPath();
+        qWarning() << "SingleApplication: cannot create a lock file in" << privateFolder();
     }
     _server = new QLocalServer(this);
     _server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -109,5 +146,27 @@ void SingleApplication::readMessage(QLocalSocket *socket)
         return;
     }
     socket->setProperty(SocketProperty, buffer.mid(4 + int(size)));
-    emit messageReceived(QString::fromUtf8(buffer.mid(4, int(size))));
+    _pendingMessages << QString::fromUtf8(buffer.mid(4, int(size)));
+    // A receiver may open a modal dialog, whose event loop would free this socket under us.
+    QMetaObject::invokeMethod(this, &SingleApplication::deliverMessages, Qt::QueuedConnection);
+}
+
+void SingleApplication::deliverMessages()
+{
+    // One at a time and in order, even when a receiver's dialog lets the next one in.
+    if (_delivering ||
+        !isSignalConnected(QMetaMethod::fromSignal(&SingleApplication::messageReceived)))
+        return;
+    _delivering = true;
+    while (!_pendingMessages.isEmpty())
+        emit messageReceived(_pendingMessages.takeFirst());
+    _delivering = false;
+}
+
+void SingleApplication::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&SingleApplication::messageReceived) &&
+        !_pendingMessages.isEmpty())
+        QMetaObject::invokeMethod(this, &SingleApplication::deliverMessages, Qt::QueuedConnection);
+    QApplication::connectNotify(signal);
 }

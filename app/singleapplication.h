@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QStringList>
 
 class QLocalServer;
 class QLocalSocket;
@@ -21,18 +22,27 @@ public:
     bool isRunning() const { return _running; }
     bool sendMessage(const QString &message, int timeout = 5000);
 
+    // On Unix the full path of the socket, in the user's private runtime folder.
     QString serverName() const { return _serverName; }
     static constexpr int MaximumMessageSize = 1 << 20;
 
 signals:
+    // Delivered from the event loop, never from inside the socket's own signals; messages that
+    // arrive before anything listens wait for the first connection.
     void messageReceived(const QString &message);
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
 
 private:
     void acceptConnection();
     void readMessage(QLocalSocket *socket);
+    void deliverMessages();
 
     QString _serverName;
     QLockFile *_lock = nullptr;
     QLocalServer *_server = nullptr;
     bool _running = false;
+    QStringList _pendingMessages;
+    bool _delivering = false;
 };

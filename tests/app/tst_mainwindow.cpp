@@ -32,6 +32,7 @@
 #include "pdf/latexfixture.h"
 
 #include <functional>
+#include <cmath>
 #include <memory>
 
 // Tells whether the action's signal reaches the expected receiver; disconnecting answers it.
@@ -953,6 +954,18 @@ void TestMainWindow::themeAndPalette()
             QCOMPARE(_window->palette().color(group, QPalette::Window), background);
         QVERIFY(_window->autoFillBackground());
         backgrounds.insert(background.rgba());
+        // The menu bar's text stands out from that background.
+        const QPalette bar = _window->menuBar()->palette();
+        const auto luminance = [](const QColor &c) {
+            const auto channel = [](qreal v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                   0.0722 * channel(c.blueF());
+        };
+        const qreal a = luminance(bar.color(QPalette::Window));
+        const qreal b = luminance(bar.color(QPalette::ButtonText));
+        QVERIFY2((qMax(a, b) + 0.05) / (qMin(a, b) + 0.05) >= 4.5, qPrintable(theme));
     }
     // Themes of one colour could not show that the palette follows them.
     QVERIFY(backgrounds.count() >= 2);
@@ -1311,6 +1324,27 @@ void TestMainWindow::directives()
     settle();
     _window->insertTexDirRoot();
     QCOMPARE(current()->widgetTextEdit()->toPlainText(), QString("%!TEX root = \nSome text."));
+
+    // The chosen compiler holds for the document at once, also after another tab was current.
+    WidgetFile *alone = current();
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            dialog->setTextValue("XeLatex");
+            dialog->accept();
+        }
+    });
+    _window->insertTexDirProgram();
+    QCOMPARE(alone->widgetTextEdit()->toPlainText().section('\n', 0, 0),
+             QString("%!TEX program = XeLatex"));
+    QAction *compile = action("actionDefaultCommandLatex");
+    QCOMPARE(compile->text(), QString("XeLatex"));
+    _window->open(master);
+    settle();
+    QCOMPARE(compile->text(), QString("PdfLatex"));
+    _window->open(alone->file()->getFilename());
+    settle();
+    QCOMPARE(alone->file()->getTexDirectives().value("program"), QString("XeLatex"));
+    QCOMPARE(compile->text(), QString("XeLatex"));
 }
 
 void TestMainWindow::saveWithEncoding()

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstdlib>
@@ -29,6 +30,9 @@ private slots:
     void oneInstancePerUser_data();
     void oneInstancePerUser();
     void crashedInstanceIsReplaced();
+    void lockNamingNoProcessIsStale();
+    void messagesWaitForAReceiver();
+    void receiverMayRunAnEventLoop();
     void startsWithoutALockFolder();
 
 private:
@@ -112,6 +116,13 @@ void TestSingleApplication::serverIsPrivate()
     QCOMPARE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                             QFileDevice::ReadOther | QFileDevice::WriteOther),
              QFile::Permissions());
+    // Its folder, where the lock lies too, is the user's own: no one else can plant either.
+    const QFileInfo folder(QFileInfo(socket.fullServerName()).absolutePath());
+    QVERIFY(folder.isDir());
+    QCOMPARE(folder.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther |
+                                     QFileDevice::ReadOther | QFileDevice::ExeOther),
+             QFile::Permissions());
+    QCOMPARE(QFileInfo(app->serverName()).absolutePath(), folder.absoluteFilePath());
 }
 
 void TestSingleApplication::oneInstancePerUser_data()
@@ -151,7 +162,7 @@ void TestSingleApplication::crashedInstanceIsReplaced()
     QCOMPARE(runChild({QStringLiteral("--crash"), id}, environment, &name), int(Crashed));
     // The crashed instance left its lock and its socket behind.
     QVERIFY(!name.isEmpty());
-    QVERIFY(QFileInfo::exists(QDir::temp().filePath(name + QStringLiteral(".lock"))));
+    QVERIFY(QFileInfo::exists(name + QStringLiteral(".lock")));
     QLocalSocket stale;
     stale.connectToServer(name);
     QVERIFY(!stale.waitForConnected(1000));
@@ -161,14 +172,59 @@ void TestSingleApplication::crashedInstanceIsReplaced()
     QCOMPARE(runChild({QStringLiteral("--start"), id}, environment), int(Listening));
 }
 
+void TestSingleApplication::lockNamingNoProcessIsStale()
+{
+    // An empty lock file (its writer was cut off) keeps no later start from running.
+    const QString id = QStringLiteral("VellumoraEmptyLockTest");
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString name;
+    QCOMPARE(runChild({QStringLiteral("--start"), id}, environment, &name), int(Listening));
+    QFile lock(name + QStringLiteral(".lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    QCOMPARE(runChild({QStringLiteral("--start"), id}, environment), int(Listening));
+}
+
+void TestSingleApplication::messagesWaitForAReceiver()
+{
+    // Nothing listens to the signal yet (the window is still being made): the message waits.
+    auto *app = qobject_cast<SingleApplication *>(qApp);
+    QCOMPARE(runChild(QStringLiteral("/usr/bin/vellumora#!#/tmp/early.tex")), 0);
+    QTest::qWait(300);
+    QSignalSpy received(app, &SingleApplication::messageReceived);
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("/usr/bin/vellumora#!#/tmp/early.tex"));
+}
+
+void TestSingleApplication::receiverMayRunAnEventLoop()
+{
+    // A receiver that shows a dialog runs an event loop, in which the sender's socket goes.
+    auto *app = qobject_cast<SingleApplication *>(qApp);
+    QStringList messages;
+    const QMetaObject::Connection connection =
+        connect(app, &SingleApplication::messageReceived, this, [&messages](const QString &text) {
+            QEventLoop loop;
+            QTimer::singleShot(500, &loop, &QEventLoop::quit);
+            loop.exec();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            messages << text;
+        });
+    QCOMPARE(runChild(QStringLiteral("first")), 0);
+    QCOMPARE(runChild(QStringLiteral("second")), 0);
+    QTRY_COMPARE(messages.size(), 2);
+    QCOMPARE(messages, QStringList({"first", "second"}));
+    disconnect(connection);
+}
+
 void TestSingleApplication::startsWithoutALockFolder()
 {
-    // A folder in which no file can be made, whatever the user's rights: neither lock nor
+    // Folders in which no file can be made, whatever the user's rights: neither lock nor
     // socket can be made there. The instance runs on its own, without a server, instead of
     // taking the failure for a running instance.
     QVERIFY(QFileInfo(QStringLiteral("/proc")).isDir());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/proc"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/proc"));
     QCOMPARE(runChild({QStringLiteral("--start"), QStringLiteral("VellumoraNoLockTest")},
                       environment),
              int(NotListening));

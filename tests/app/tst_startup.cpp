@@ -264,13 +264,17 @@ void TestStartup::separateInstances()
 void TestStartup::pendingUpdate_data()
 {
     QTest::addColumn<bool>("failedBefore");
-    QTest::newRow("update waiting") << false;
-    QTest::newRow("upgrader log of a failed run") << true;
+    QTest::addColumn<bool>("upgraderPresent");
+    QTest::newRow("update waiting") << false << true;
+    QTest::newRow("upgrader log of a failed run") << true << true;
+    // An upgrader that cannot start must not leave the user without an editor.
+    QTest::newRow("no upgrader beside the program") << false << false;
 }
 
 void TestStartup::pendingUpdate()
 {
     QFETCH(bool, failedBefore);
+    QFETCH(bool, upgraderPresent);
     Profile profile;
     // The editor starts the upgrader beside its own program file: a copy of the program with
     // a stand-in upgrader that writes down its arguments.
@@ -284,6 +288,8 @@ void TestStartup::pendingUpdate()
                "\"$(dirname \"$0\")/upgrader-arguments\"\n");
     stub.close();
     QVERIFY(stub.setPermissions(stub.permissions() | QFileDevice::ExeOwner));
+    if (!upgraderPresent)
+        QVERIFY(stub.remove());
     QVERIFY(QDir().mkpath(profile.dataFolder()));
     const QString update = profile.dataFolder() + "/updateFiles.zip";
     QFile(update).open(QIODevice::WriteOnly);
@@ -292,7 +298,7 @@ void TestStartup::pendingUpdate()
 
     QCOMPARE(profile.run({}, "inspect", -1, folder + "/Vellumora"), 0);
     const QString arguments = folder + "/upgrader-arguments";
-    if (failedBefore) {
+    if (failedBefore || !upgraderPresent) {
         // No hand-over: the editor started as usual.
         QVERIFY(!profile.readReport().isEmpty());
         QTest::qWait(500);

@@ -384,8 +384,11 @@ void MainWindow::applyThemeToWindow()
     QPalette windowPalette = palette();
     const QColor background = format.background().color();
     windowPalette.setBrush(QPalette::Window, QBrush(background));
-    // Text drawn on that background (the menu bar's, above all) takes the theme's text colour:
-    // the style's own may be as dark as a dark theme's background.
+    setAutoFillBackground(true);
+    setPalette(windowPalette);
+    // The menu bar is drawn on that background: its text takes the theme's text colour, as the
+    // style's own may be as dark as a dark theme's background.
+    QPalette barPalette = windowPalette;
     const QBrush text =
         ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal")).foreground();
     if (text.style() != Qt::NoBrush) {
@@ -394,13 +397,12 @@ void MainWindow::applyThemeToWindow()
                               (enabled.green() + background.green()) / 2,
                               (enabled.blue() + background.blue()) / 2);
         for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
-            windowPalette.setColor(QPalette::Active, role, enabled);
-            windowPalette.setColor(QPalette::Inactive, role, enabled);
-            windowPalette.setColor(QPalette::Disabled, role, disabled);
+            barPalette.setColor(QPalette::Active, role, enabled);
+            barPalette.setColor(QPalette::Inactive, role, enabled);
+            barPalette.setColor(QPalette::Disabled, role, disabled);
         }
     }
-    setAutoFillBackground(true);
-    setPalette(windowPalette);
+    menuBar()->setPalette(barPalette);
     FileManager::Instance.initTheme();
     _statusBar->initTheme();
 }

@@ -222,7 +222,10 @@ bool FileManager::applyMacro(const Macro &macro, bool force)
     WidgetFile *current = currentWidgetFile();
     if (!current)
         return false;
-    return current->widgetTextEdit()->applyMacro(macro, force);
+    // The split view's editor when the user works there.
+    WidgetTextEdit *editor = current->widgetTextEdit2()->hasFocus() ? current->widgetTextEdit2()
+                                                                   : current->widgetTextEdit();
+    return editor->applyMacro(macro, force);
 }
 
 void FileManager::setEncoding(const QString &codec)

@@ -29,20 +29,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
-QList<QKeySequence> keySequences(const QStringList &texts)
-{
-    QList<QKeySequence> sequences;
-    // An empty text (how an empty list may come back from the settings file) is no shortcut.
-    for (const QString &text : texts) {
-        const QKeySequence sequence(text, QKeySequence::NativeText);
-        if (!sequence.isEmpty())
-            sequences.append(sequence);
-    }
-    return sequences;
-}
-} // namespace
-
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
@@ -415,7 +401,7 @@ void MainWindow::applyStoredShortcuts()
     for (QAction *action : actions) {
         if (action->text().isEmpty() || !settings.contains(action->objectName()))
             continue;
-        action->setShortcuts(keySequences(settings.value(action->objectName()).toStringList()));
+        action->setShortcuts(ConfigManager::keySequences(settings.value(action->objectName()).toStringList()));
     }
 }
 
@@ -443,7 +429,7 @@ void MainWindow::initBuildMenu()
         auto *action = new QAction(name, ui->menuOtherBuilder);
         action->setObjectName(name);
         action->setData(name);
-        action->setShortcuts(keySequences(settings.value(name).toStringList()));
+        action->setShortcuts(ConfigManager::keySequences(settings.value(name).toStringList()));
         ui->menuOtherBuilder->addAction(action);
         connect(action, &QAction::triggered, &FileManager::Instance, &FileManager::builTex);
     }

@@ -147,6 +147,17 @@ bool ConfigManager::isUsingSpaceIndentation() const
     return QSettings().value(QStringLiteral("spaceIndentation"), true).toBool();
 }
 
+QList<QKeySequence> ConfigManager::keySequences(const QStringList &texts)
+{
+    QList<QKeySequence> sequences;
+    for (const QString &text : texts) {
+        const QKeySequence sequence(text, QKeySequence::NativeText);
+        if (!sequence.isEmpty())
+            sequences.append(sequence);
+    }
+    return sequences;
+}
+
 QString ConfigManager::colorToString(const QColor &color)
 {
     return QStringLiteral("rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFileDevice>
+#include <QKeySequence>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -33,6 +35,9 @@ public:
     bool isDollarAuto() const;
     bool isUsingSpaceIndentation() const;
     static QString colorToString(const QColor &color);
+    // The shortcuts of a stored list; an empty text (how an empty list may come back from the
+    // settings file) is no shortcut.
+    static QList<QKeySequence> keySequences(const QStringList &texts);
     QString currentTheme() const { return _currentTheme; }
 
     // Themes and text formats (configmanager_themes.cpp)

@@ -233,7 +233,9 @@ QMenu *MacroEngine::createMacrosMenu(QMenu *menu)
     editorAction->setObjectName(editorText);
     QSettings settings;
     settings.beginGroup(QStringLiteral("shortcuts"));
-    editorAction->setShortcut(QKeySequence(settings.value(editorText).toString()));
+    // The shortcut table stores a list, of one or more sequences.
+    editorAction->setShortcuts(
+        ConfigManager::keySequences(settings.value(editorText).toStringList()));
     if (_dialogMacros)
         connect(editorAction, &QAction::triggered, _dialogMacros, &QWidget::show);
     menu->addSeparator();
@@ -273,6 +275,10 @@ void MacroEngine::createShortcuts(QWidget *parent)
     qDeleteAll(_shortcuts);
     _shortcuts.clear();
     for (const Macro &macro : orderedMacros()) {
+        // The editor applies Tab macros itself: a window shortcut on Tab would take the key
+        // from every other field of the window.
+        if (macro.isTabMacro())
+            continue;
         auto *shortcut = new QShortcut(QKeySequence(macro.keys, QKeySequence::NativeText), parent);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setProperty(MacroNameProperty, macro.name);

@@ -213,6 +213,14 @@ void TestMacroEngine::editorActionShortcut()
     QMenu menu;
     engine.createMacrosMenu(&menu);
     QCOMPARE(menu.actions().first()->shortcut(), QKeySequence("Ctrl+Alt+M"));
+
+    // The shortcut table stores a list, which may hold several sequences.
+    QSettings().setValue("shortcuts/Ouvrir l'éditeur de macros",
+                         QStringList({"Ctrl+Alt+M", "Ctrl+Alt+E"}));
+    QMenu again;
+    engine.createMacrosMenu(&again);
+    QCOMPARE(again.actions().first()->shortcuts(),
+             QList<QKeySequence>({QKeySequence("Ctrl+Alt+M"), QKeySequence("Ctrl+Alt+E")}));
 }
 
 void TestMacroEngine::menuTranslated_data()
@@ -288,9 +296,12 @@ void TestMacroEngine::shortcutsTrigger()
         if (shortcut->property("macroName").isValid())
             shortcuts << shortcut;
     }
-    QCOMPARE(shortcuts.size(), 7);
-    for (QShortcut *shortcut : shortcuts)
+    // Tab macros get none: the editor applies them, and Tab keeps moving focus elsewhere.
+    QCOMPARE(shortcuts.size(), 5);
+    for (QShortcut *shortcut : shortcuts) {
         QCOMPARE(shortcut->context(), Qt::WindowShortcut);
+        QVERIFY(shortcut->key() != QKeySequence(Qt::Key_Tab));
+    }
     QVERIFY(showActive(window));
     WidgetTextEdit *editor = newDocument(window, "x");
 
@@ -309,10 +320,23 @@ void TestMacroEngine::shortcutsTrigger()
     int count = 0;
     for (QShortcut *shortcut : window.findChildren<QShortcut *>())
         count += shortcut->property("macroName").isValid() ? 1 : 0;
-    QCOMPARE(count, 7);
+    QCOMPARE(count, 5);
     editor->moveCursor(QTextCursor::End);
     QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(editor->toPlainText(), QString("xA text K!Two"));
+
+    // In the split view the macro goes where the user types.
+    WidgetFile *document = FileManager::Instance.currentWidgetFile();
+    document->splitEditor(true);
+    WidgetTextEdit *second = document->widgetTextEdit2();
+    editor->moveCursor(QTextCursor::Start);
+    QTRY_VERIFY(second->isVisible() && second->height() > 0);
+    second->setFocus();
+    QTRY_VERIFY(second->hasFocus());
+    second->moveCursor(QTextCursor::End);
+    second->insertPlainText(" kk");
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(editor->toPlainText(), QString("xA text K!Two K!"));
     closeDocuments();
 }
 

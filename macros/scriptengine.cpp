@@ -269,13 +269,19 @@ void ScriptEngine::replaceFieldText(int index, const QString &text)
     const int oldEnd = field.end();
     QTextDocument *document = field.beforeCursor.document();
     // A field that starts right where this one ends would keep its start at this one's start
-    // across the rewrite and so take in the new text; it is put back after it.
+    // across the rewrite and so take in the new text; it is put back after it. A field that
+    // ends where this one starts would stretch its selection over the new text; it is put
+    // back before it.
     QVector<int> following;
+    QVector<int> preceding;
     for (int other = 0; other < _fields.size(); ++other) {
         const ScriptField &next = _fields.at(other);
-        if (other != index && next.beforeCursor.document() == document &&
-            next.start() == oldEnd && next.end() > oldEnd)
+        if (other == index || next.beforeCursor.document() != document)
+            continue;
+        if (next.start() == oldEnd && next.end() > oldEnd)
             following << other;
+        else if (next.end() == start && next.start() < start)
+            preceding << other;
     }
     QTextCursor cursor(document);
     cursor.setPosition(start);
@@ -286,6 +292,12 @@ void ScriptEngine::replaceFieldText(int index, const QString &text)
     const int end = cursor.position();
     for (int other : qAsConst(following))
         _fields[other].beforeCursor.setPosition(end);
+    for (int other : qAsConst(preceding)) {
+        ScriptField &previous = _fields[other];
+        previous.afterCursor.setPosition(start);
+        previous.fieldCursor.setPosition(previous.start());
+        previous.fieldCursor.setPosition(start, QTextCursor::KeepAnchor);
+    }
     field.beforeCursor.setPosition(start);
     field.afterCursor.setPosition(end);
     field.fieldCursor.setPosition(start);
@@ -300,12 +312,27 @@ void ScriptEngine::setFieldsFollowTyping(bool follow)
 
 void ScriptEngine::updateFieldCursors()
 {
+    // Text typed over a field starts at that field's start. A neighbour on its left ends
+    // there too, and its selection stretches over the typed text: it is cut back.
+    QVector<int> typedStarts;
+    for (const ScriptField &field : qAsConst(_fields)) {
+        if (!field.fieldCursor.hasSelection())
+            typedStarts << field.start();
+    }
     for (ScriptField &field : _fields) {
         // A field that was not typed over still selects its text; anchors that no longer fit
         // that selection (text typed at a neighbouring field's edge) are put back on it.
         if (field.fieldCursor.hasSelection()) {
             const int start = field.fieldCursor.selectionStart();
-            const int end = field.fieldCursor.selectionEnd();
+            int end = field.fieldCursor.selectionEnd();
+            for (int typedStart : qAsConst(typedStarts)) {
+                if (typedStart > start && typedStart < end)
+                    end = typedStart;
+            }
+            if (end != field.fieldCursor.selectionEnd()) {
+                field.fieldCursor.setPosition(start);
+                field.fieldCursor.setPosition(end, QTextCursor::KeepAnchor);
+            }
             if (field.end() - field.start() != end - start) {
                 field.beforeCursor.setPosition(start);
                 field.afterCursor.setPosition(end);
@@ -413,8 +440,13 @@ void ScriptEngine::reevaluate()
         if (!activeNames.contains(field.name) ||
             field.beforeCursor.document() != editor->document())
             continue;
+        // A field showing its placeholder is selected whole, so that the next key replaces it
+        // instead of typing after it.
         QTextCursor cursor(editor->document());
-        cursor.setPosition(field.end());
+        const bool showsMarker = !_fieldValues.contains(field.name);
+        cursor.setPosition(showsMarker ? field.start() : field.end());
+        if (showsMarker)
+            cursor.setPosition(field.end(), QTextCursor::KeepAnchor);
         if (first)
             editor->setTextCursor(cursor);
         else

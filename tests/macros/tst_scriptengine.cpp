@@ -102,8 +102,11 @@ private slots:
     void deletedFieldShowsMarker();
     void laterFieldWins();
     void adjacentFieldsKeepTheirText();
+    void typingInRightAdjacentField();
+    void adjacentCapturedFields();
     void fieldShowingMarkerHoldsNoText();
     void insertBeginEnd();
+    void retypingEmptiedField();
     void wrapBeginEnd();
     void simpleDocument();
 
@@ -534,6 +537,31 @@ void TestScriptEngine::adjacentFieldsKeepTheirText()
     QCOMPARE(_editor->toPlainText(), "x" + fieldMarker("b") + "|x[]");
 }
 
+// Text typed into the right one of two adjacent fields stays out of the left one.
+void TestScriptEngine::typingInRightAdjacentField()
+{
+    QVERIFY(_editor->applyMacro(makeMacro(".*", "${a}${b}|${b}"), true));
+    QCOMPARE(_editor->textCursor().selectedText(), fieldMarker("a"));
+    QTest::keyClick(_editor.get(), Qt::Key_Tab);
+    QCOMPARE(_editor->textCursor().selectedText(), fieldMarker("b"));
+    QCOMPARE(_editor->textCursors().size(), 1);
+    QTest::keyClicks(_editor.get(), "YZ");
+    QCOMPARE(_editor->toPlainText(), fieldMarker("a") + "YZ|YZ");
+    QCOMPARE(_editor->textCursor().position(), fieldMarker("a").size() + 2);
+}
+
+// A capture filled into the right one of two adjacent fields stays out of the left one.
+void TestScriptEngine::adjacentCapturedFields()
+{
+    _editor->setPlainText("p:q");
+    _editor->selectAll();
+    QVERIFY(_editor->applyMacro(makeMacro("(\\w):(\\w)", "${1:a}${2:b} ${c}|${c}"), false));
+    QCOMPARE(_editor->toPlainText(), "pq " + fieldMarker("c") + "|" + fieldMarker("c"));
+    QCOMPARE(_editor->textCursor().selectedText(), fieldMarker("c"));
+    typeText(*_editor, "Z");
+    QCOMPARE(_editor->toPlainText(), QString("pq Z|Z"));
+}
+
 void TestScriptEngine::laterFieldWins()
 {
     QVERIFY(_editor->applyMacro(makeMacro(".*", "${a}|${a}"), true));
@@ -588,6 +616,40 @@ void TestScriptEngine::insertBeginEnd()
     typeText(*_editor, "\b");
     QCOMPARE(_editor->toPlainText(),
              "line\n\\begin{itemiz\b}\n    " + fieldMarker("text") + "\n\\end{itemiz\b}");
+}
+
+// Keys typed into the editor: once the environment is deleted, its placeholder shows again,
+// selected in both fields, and the next keys replace it.
+void TestScriptEngine::retypingEmptiedField()
+{
+    const Macro macro = shippedMacro("Insert begin end");
+    _editor->setPlainText("x\n");
+    _editor->moveCursor(QTextCursor::End);
+    QVERIFY(_editor->applyMacro(macro, false));
+    const auto press = [this](Qt::Key key) {
+        QTest::keyClick(_editor.get(), key);
+        QTest::qWait(20);
+    };
+    const auto typeKeys = [this](const QString &text) {
+        for (const QChar c : text) {
+            QTest::keyClick(_editor.get(), c.toLatin1());
+            QTest::qWait(20);
+        }
+    };
+    typeKeys("itemize");
+    QCOMPARE(_editor->toPlainText(),
+             "x\n\\begin{itemize}\n    \\item " + fieldMarker("text") + "\n\\end{itemize}");
+    for (int i = 0; i < 7; ++i)
+        press(Qt::Key_Backspace);
+    const QString marker = fieldMarker("environment");
+    QCOMPARE(_editor->toPlainText(),
+             "x\n\\begin{" + marker + "}\n    " + fieldMarker("text") + "\n\\end{" + marker + "}");
+    QCOMPARE(_editor->textCursor().selectedText(), marker);
+    QCOMPARE(_editor->textCursors().size(), 1);
+    QCOMPARE(_editor->textCursors().first().selectedText(), marker);
+    typeKeys("description");
+    QCOMPARE(_editor->toPlainText(), "x\n\\begin{description}\n    \\item[ ] " +
+                                         fieldMarker("text") + "\n\\end{description}");
 }
 
 void TestScriptEngine::wrapBeginEnd()

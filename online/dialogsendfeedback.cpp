@@ -82,7 +82,14 @@ void DialogSendFeedback::replyFinished(QNetworkReply *reply)
     reply->deleteLater();
     QString error;
     if (reply->error() != QNetworkReply::NoError) {
+        // Qt names the whole address, whose query holds the message: it is shown without it.
         error = reply->errorString();
+        const QUrl url = reply->url();
+        for (const QUrl::ComponentFormattingOptions format :
+             {QUrl::ComponentFormattingOptions(QUrl::PrettyDecoded),
+              QUrl::ComponentFormattingOptions(QUrl::FullyEncoded),
+              QUrl::ComponentFormattingOptions(QUrl::FullyDecoded)})
+            error.replace(url.toString(format), url.toString(QUrl::RemoveQuery));
     } else {
         const WebService::Redirect redirect = WebService::checkRedirect(*reply, _redirects);
         switch (redirect.outcome) {

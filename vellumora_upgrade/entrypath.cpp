@@ -51,7 +51,8 @@ bool isConfinedEntryPath(const QString &folder, const QString &name)
     for (const QString &part : parts) {
         path += QLatin1Char('/') + part;
         const QFileInfo info(path);
-        if (info.isSymLink()) {
+        // A junction is a link too, though not reported as one.
+        if (info.isSymLink() || info.isJunction()) {
             // A dangling link would be followed when the file is written.
             const QString target = info.canonicalFilePath();
             if (target.isEmpty() || !isInside(target, root))

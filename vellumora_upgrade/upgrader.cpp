@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
-#include <QSet>
 
 namespace {
 
@@ -41,6 +40,16 @@ Upgrader::Upgrader(const UpgradeSetup &setup)
 {
 }
 
+// How the file system compares two paths.
+QString Upgrader::pathKey(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QDir::cleanPath(path).toLower();
+#else
+    return QDir::cleanPath(path);
+#endif
+}
+
 int Upgrader::run(const QString &updateFile)
 {
     if (!_logFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
@@ -59,9 +68,13 @@ int Upgrader::startInstaller(const QString &updateFile)
 {
     QDir().mkpath(_setup.backupFolder);
     const QString installer = _setup.backupFolder + QStringLiteral("/customUpdate.exe");
-    // A failed rename leaves an installer of that name from an earlier run in place: whatever
-    // file is there is the one checked and started.
-    QFile::rename(updateFile, installer);
+    // An installer left by an earlier run must not be started in place of this one.
+    QFile::remove(installer);
+    if (!QFile::rename(updateFile, installer)) {
+        write(QStringLiteral("Error: file ") + updateFile + QStringLiteral(" cannot be moved to ") +
+              installer + QLatin1Char('\n'));
+        return 0;
+    }
 
     bool started = false;
     if (_setup.isTrustedInstaller && _setup.isTrustedInstaller(installer)) {
@@ -136,8 +149,12 @@ int Upgrader::installArchive(const QString &updateFile)
         return fail(QStringLiteral("Vellumora was unable to upgrade. Please Retry."));
     }
 
-    removeLog();
-    QFile::remove(updateFile);
+    // Left in place, the update would be handed over again at every start: the log then
+    // stays, so the editor knows.
+    if (QFile::remove(updateFile))
+        removeLog();
+    else
+        write(QStringLiteral("Error: file ") + updateFile + QStringLiteral(" cannot be removed\n"));
     QProcess::startDetached(_setup.editorProgram, {QStringLiteral("-n")});
     return 0;
 }
@@ -159,10 +176,19 @@ bool Upgrader::refuseUnsafeEntries()
 bool Upgrader::backUp()
 {
     bool done = true;
-    QSet<QString> movedHere;
+    QStringList movedHere;
+    // A backup made by this run, or lying in a folder this run moved, is never deleted, however
+    // the entry spells its name ("./a" is "a").
+    const auto madeHere = [&movedHere](const QString &backup) {
+        const QString key = pathKey(backup);
+        for (const QString &moved : qAsConst(movedHere)) {
+            if (key == moved || key.startsWith(moved + QLatin1Char('/')))
+                return true;
+        }
+        return false;
+    };
     for (Entry &entry : _entries) {
-        // A name that comes twice must not delete the backup its first entry has just made.
-        if (QFileInfo::exists(entry.backup) && !movedHere.contains(entry.backup))
+        if (QFileInfo::exists(entry.backup) && !madeHere(entry.backup))
             QFile::remove(entry.backup);
         makeFolder(folderOf(entry.current));
         makeFolder(folderOf(entry.backup));
@@ -174,7 +200,7 @@ bool Upgrader::backUp()
             write(entryLine(entry.index, logged, " : OK\n"));
         } else if (QFile::rename(entry.current, entry.backup)) {
             entry.state = State::Moved;
-            movedHere.insert(entry.backup);
+            movedHere.append(pathKey(entry.backup));
             write(entryLine(entry.index, logged, " : OK\n"));
         } else {
             entry.state = State::Failed;
@@ -214,13 +240,17 @@ bool Upgrader::install(const ZipArchive &archive)
 // Puts the program folder back as it was: new files go, replaced ones come back.
 void Upgrader::restore()
 {
+    // Only what this run wrote is removed, then the folders it made that are empty again, so
+    // that every backup finds its place free; anything else in the way stops the restore.
     for (int i = _entries.size() - 1; i >= 0; --i) {
         const Entry &entry = _entries.at(i);
-        if (entry.state != State::Moved && entry.state != State::Absent)
-            continue;
-        // Only what this run wrote is removed; anything else in the way stops the restore.
-        if (entry.written)
+        if ((entry.state == State::Moved || entry.state == State::Absent) && entry.written)
             QFile::remove(entry.current);
+    }
+    for (int i = _createdFolders.size() - 1; i >= 0; --i)
+        QDir().rmdir(_createdFolders.at(i));
+    for (int i = _entries.size() - 1; i >= 0; --i) {
+        const Entry &entry = _entries.at(i);
         if (entry.state != State::Moved)
             continue;
         const bool restored = QFile::rename(entry.backup, entry.current);

@@ -36,6 +36,7 @@ public:
     int run(const QString &updateFile);
 
 private:
+    static QString pathKey(const QString &path);
     enum class State
     {
         Untouched,

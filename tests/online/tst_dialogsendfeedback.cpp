@@ -295,6 +295,10 @@ void TestDialogSendFeedback::outcome()
     } else {
         QVERIFY2(box.text.startsWith(QLatin1String("Erreur: ")), qPrintable(box.text));
         QVERIFY2(box.text.size() > 8 && box.text.contains(text), qPrintable(box.text));
+        // The address is named without its query, which holds the message.
+        QVERIFY2(!box.text.contains(QLatin1String("Feedback")) &&
+                     !box.text.contains(QLatin1String("message")),
+                 qPrintable(box.text));
     }
 }
 

@@ -180,6 +180,10 @@ private slots:
     void customBackupFolder_data();
     void customBackupFolder();
     void repeatedName();
+    void oneFileTwoSpellings_data();
+    void oneFileTwoSpellings();
+    void staleInstallerNotStarted();
+    void undeletableUpdateKeepsTheLog();
     void executableRights_data();
     void executableRights();
     void failedUpgradeRestored_data();
@@ -460,6 +464,78 @@ void TestUpgrader::repeatedName()
     // The second entry must not delete the backup that the first one has just made.
     QCOMPARE(readFile(_backup + QStringLiteral("a.txt")), QByteArray("installed"));
     QVERIFY(!QFile::exists(_data + QStringLiteral("/vellumora_upgrade.log")));
+}
+
+void TestUpgrader::oneFileTwoSpellings_data()
+{
+    QTest::addColumn<Files>("installed");
+    QTest::addColumn<ZipItems>("archive");
+    QTest::newRow("a name and its ./ spelling")
+        << Files{{"a.txt", "old"}}
+        << ZipItems{file("a.txt", "new"), file("./a.txt", "newer"),
+                    storedFile("z.txt", "ZZZZ spoil these stored bytes ZZZZ")};
+    QTest::newRow("a file entry over an installed folder")
+        << Files{{"lib/a.so", "old a"}, {"lib/b.so", "old b"}}
+        << ZipItems{file("lib", "a file now"), file("lib/a.so", "new a"),
+                    storedFile("z.txt", "ZZZZ spoil these stored bytes ZZZZ")};
+}
+
+// A later entry for a file that an earlier one has already moved away must not delete that
+// backup: a failed upgrade then puts everything back.
+void TestUpgrader::oneFileTwoSpellings()
+{
+    QFETCH(Files, installed);
+    QFETCH(ZipItems, archive);
+    for (auto it = installed.cbegin(); it != installed.cend(); ++it)
+        QVERIFY(writeFile(_program + QLatin1Char('/') + it.key(), it.value()));
+    QVERIFY(writeZip(_update, archive));
+    QVERIFY(spoil(_update, "spoil these stored bytes"));
+    const QStringList before = programTree();
+    QCOMPARE(runUpgrader({_update}), 0);
+    QCOMPARE(programTree(), before);
+    for (auto it = installed.cbegin(); it != installed.cend(); ++it)
+        QCOMPARE(readFile(_program + QLatin1Char('/') + it.key()), it.value());
+}
+
+void TestUpgrader::staleInstallerNotStarted()
+{
+    // An installer of an earlier run lies where this one goes: the new one is checked.
+    QVERIFY(writeFile(_backup + QStringLiteral("/customUpdate.exe"), "stale"));
+    const QString update = _data + QStringLiteral("/updateFiles.exe");
+    QVERIFY(writeFile(update, "fresh"));
+    UpgradeSetup setup;
+    setup.programFolder = _program;
+    setup.logFile = _data + QStringLiteral("/vellumora_upgrade.log");
+    setup.backupFolder = _backup;
+    setup.editorProgram = _program + QStringLiteral("/Vellumora");
+    setup.upgraderProgram = _program + QStringLiteral("/vellumora_upgrade");
+    QByteArray checked;
+    setup.isTrustedInstaller = [&checked](const QString &path) {
+        checked = readFile(path);
+        return false;
+    };
+    QCOMPARE(Upgrader(setup).run(update), 0);
+    QCOMPARE(checked, QByteArray("fresh"));
+}
+
+void TestUpgrader::undeletableUpdateKeepsTheLog()
+{
+    // The update file lies in a folder where nothing can be deleted any more.
+    const QString folder = _root + QStringLiteral("/locked");
+    QVERIFY(QDir().mkpath(folder));
+    const QString update = folder + QStringLiteral("/updateFiles.zip");
+    QVERIFY(writeZip(update, {file("a.txt", "new a")}));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto unlock = qScopeGuard([folder] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (QFile(update).remove() || QFileInfo(folder).isWritable())
+        QSKIP("this user may delete anything (root)");
+    QCOMPARE(runUpgrader({update}), 0);
+    QCOMPARE(readFile(_program + QStringLiteral("/a.txt")), QByteArray("new a"));
+    const QString log = readLog(_data + QStringLiteral("/vellumora_upgrade.log"));
+    QVERIFY2(log.contains(QStringLiteral("Error: file ") + update + QStringLiteral(" cannot be removed")),
+             qPrintable(log));
 }
 
 void TestUpgrader::executableRights_data()

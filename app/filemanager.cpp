@@ -239,8 +239,11 @@ void FileManager::reopenWithEncoding(const QString &codec)
     WidgetFile *current = currentWidgetFile();
     if (!current || current->file()->isModified())
         return;
+    const QString previous = current->file()->getCodec();
     current->file()->setCodec(codec);
-    current->reload();
+    // A file that could not be read again keeps the encoding its text was read with.
+    if (!current->reload())
+        current->file()->setCodec(previous);
 }
 
 void FileManager::initTheme()

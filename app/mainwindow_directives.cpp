@@ -20,6 +20,9 @@ void MainWindow::insertTexDirective(WidgetFile *widgetFile, const QString &line)
 {
     WidgetTextEdit *editor = widgetFile->widgetTextEdit();
     editor->setText(line + QLatin1Char('\n') + editor->toPlainText());
+    // Setting the text marks it unmodified, but it is not what the file holds: the next save
+    // must write it.
+    editor->document()->setModified(true);
 }
 
 void MainWindow::insertTexDirEncoding()

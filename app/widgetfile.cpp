@@ -254,10 +254,14 @@ bool WidgetFile::open(QString filename)
     return true;
 }
 
-void WidgetFile::reload()
+bool WidgetFile::reload()
 {
-    if (!file()->getFilename().isEmpty() && !open(file()->getFilename()))
-        QMessageBox::warning(this, tr("Erreur"), file()->errorString());
+    if (file()->getFilename().isEmpty())
+        return false;
+    if (open(file()->getFilename()))
+        return true;
+    QMessageBox::warning(this, tr("Erreur"), file()->errorString());
+    return false;
 }
 
 void WidgetFile::save()

@@ -48,7 +48,7 @@ public:
     WidgetFindReplace *widgetFindReplace() const { return _widgetFindReplace; }
 
     bool open(QString filename);
-    void reload();
+    bool reload();
     void save();
     void saveAs(QString filename);
     void build(QString commandLine);

@@ -2,6 +2,7 @@
 
 #include <document/builder.h>
 #include <editor/widgettextedit.h>
+#include <platform/lineends.h>
 
 #include <QDir>
 #include <QFile>
@@ -54,14 +55,17 @@ QTextCodec *codecOrLocale(const QString &name)
 // The text in the codec's bytes; false when some character has no encoding there.
 bool encode(const QString &text, QTextCodec *codec, bool byteOrderMark, QByteArray *bytes)
 {
-    QTextCodec::ConverterState state(byteOrderMark && isUnicodeCodec(codec)
-                                         ? QTextCodec::DefaultConversion
-                                         : QTextCodec::IgnoreHeader);
+    const QTextCodec::ConversionFlags flags = byteOrderMark && isUnicodeCodec(codec)
+                                                  ? QTextCodec::DefaultConversion
+                                                  : QTextCodec::IgnoreHeader;
+    QTextCodec::ConverterState state(flags);
     *bytes = codec->fromUnicode(text.constData(), text.size(), &state);
     if (state.invalidChars > 0)
         return false;
     // Some codecs substitute silently: a text that does not come back whole lost characters.
-    return codec->toUnicode(*bytes) == text;
+    // Read back as written: a U+FEFF that begins the text itself is no byte order mark.
+    QTextCodec::ConverterState back(flags);
+    return codec->toUnicode(bytes->constData(), bytes->size(), &back) == text;
 }
 
 // Writes the bytes through a temporary file that replaces the target only once complete.
@@ -69,7 +73,8 @@ bool writeFile(const QString &filename, const QByteArray &bytes, QFile::Permissi
                QString *error)
 {
     QSaveFile file(filename);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    // The line ends are the platform's already, set before encoding.
+    if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;
     }
@@ -246,7 +251,7 @@ bool File::saveOnce(const QString &filename, bool recursive, QList<const File *>
     const QString codecName = _codec.isEmpty() ? QStringLiteral("UTF-8") : _codec;
     QTextCodec *codec = codecOrLocale(codecName);
     QByteArray bytes;
-    if (!encode(text, codec, _byteOrderMark, &bytes)) {
+    if (!encode(Platform::nativeLineEnds(text), codec, _byteOrderMark, &bytes)) {
         _errorString = tr("Certains caractères du texte ne peuvent pas être écrits avec l'encodage %1 ; "
                           "enregistrez le document en UTF-8 pour les garder.")
                            .arg(codecName);
@@ -479,13 +484,21 @@ void File::autoSave()
     // The copy does not become the saved text: an undo back to it followed by a save must write
     // what the editor shows, not the text of the last shot.
     QByteArray bytes;
-    encode(editorText(), codecOrLocale(_codec), _byteOrderMark, &bytes);
+    const QString text = Platform::nativeLineEnds(editorText());
+    // A character that the document's encoding cannot hold would come back as "?": the copy is
+    // then written in UTF-8 with a byte order mark, which recovery reads whole.
+    if (_codec.isEmpty() || !encode(text, codecOrLocale(_codec), _byteOrderMark, &bytes))
+        encode(text, QTextCodec::codecForName("UTF-8"), true, &bytes);
     // The copy is as private as the document itself, and stays writable for the next shot.
     QFile::Permissions permissions;
     if (QFileInfo::exists(_filename))
         permissions = QFileInfo(_filename).permissions() | QFile::ReadOwner | QFile::WriteOwner;
     QString error;
-    writeFile(autosaveFilename(_filename), bytes, permissions, &error);
+    const QString autosave = autosaveFilename(_filename);
+    // A link planted under the copy's name would have the copy written wherever it points.
+    if (QFileInfo(autosave).isSymLink())
+        QFile::remove(autosave);
+    writeFile(autosave, bytes, permissions, &error);
 }
 
 void File::setRecoveryQuestion(RecoveryQuestion question)

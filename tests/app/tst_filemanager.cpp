@@ -87,6 +87,7 @@ private slots:
     void inertWithoutDocument();
     void relaysEveryDocument();
     void diskChangePrompt();
+    void failedReopenKeepsTheEncoding();
     void buildThroughChild_data();
     void buildThroughChild();
     void consoleDuringRealBuild();
@@ -344,6 +345,20 @@ void TestFileManager::relaysEveryDocument()
     QCOMPARE(position.at(0).at(0).toInt(), 3);
     QCOMPARE(position.at(0).at(1).toInt(), 4);
     first->file()->setModified(false);
+}
+
+void TestFileManager::failedReopenKeepsTheEncoding()
+{
+    write(path("coded.tex"), "caf\xc3\xa9\n");
+    WidgetFile *doc = openFile("coded.tex");
+    const QString codec = doc->file()->getCodec();
+    QVERIFY(QFile::remove(path("coded.tex")));
+    QString text;
+    answerNextMessageBox(QMessageBox::Ok, &text);
+    FileManager::Instance.reopenWithEncoding(QStringLiteral("Windows-1252"));
+    QVERIFY(!text.isEmpty());
+    // The text on screen was read as UTF-8: saving must write it so.
+    QCOMPARE(doc->file()->getCodec(), codec);
 }
 
 void TestFileManager::diskChangePrompt()

@@ -1308,8 +1308,13 @@ void TestMainWindow::directives()
 
     _window->insertTexDirRoot();
     QCOMPARE(editor->toPlainText(), QString("%!TEX root = ../master.tex\nPart."));
-    // The insertion starts a new undo history.
+    // The insertion starts a new undo history, and the document is to be saved.
     QVERIFY(!editor->document()->isUndoAvailable());
+    QVERIFY(current()->file()->isModified());
+    current()->save();
+    QFile written(part);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("%!TEX root = ../master.tex\nPart."));
     _window->insertTexDirEncoding();
     QCOMPARE(editor->toPlainText().section('\n', 0, 0),
              "%!TEX encoding = " + current()->file()->getCodec());

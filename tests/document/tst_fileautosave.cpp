@@ -45,6 +45,8 @@ private slots:
     void unmodifiedDocumentWritesNoCopy();
     void durationReadAtEachChangeOfTheFlag();
     void autosaveUsesTheDocumentCodec();
+    void copyKeepsWhatTheCodecCannotHold();
+    void plantedLinkIsNotFollowed();
     void failedWriteIsRetried();
     void unnamedDocumentHasNoAutosave();
     void closingDeletesTheCopy();
@@ -190,6 +192,41 @@ void TestFileAutosave::autosaveUsesTheDocumentCodec()
     QVERIFY(document.file()->open(_name));
     document.append(QString::fromUtf8("é"));
     QTRY_COMPARE(readBytes(_autosave), QByteArray("%!TEX encoding = Windows-1252\n\x80\xe9"));
+}
+
+void TestFileAutosave::copyKeepsWhatTheCodecCannotHold()
+{
+    // Latin-1 has no euro sign: the copy is UTF-8 with a byte order mark, and comes back whole.
+    writeBytes(_name, "%!TEX encoding = ISO-8859-1\ncaf\xe9");
+    {
+        AskingDocument document;
+        QVERIFY(document.file()->open(_name));
+        document.append(QString::fromUtf8(" 5 € αβ"));
+        QTRY_VERIFY(QFileInfo::exists(_autosave));
+        QCOMPARE(readBytes(_autosave),
+                 QByteArray("\xef\xbb\xbf%!TEX encoding = ISO-8859-1\ncaf\xc3\xa9 5 \xe2\x82\xac "
+                            "\xce\xb1\xce\xb2"));
+        QVERIFY(QFile::copy(_autosave, _autosave + ".kept"));
+    }
+    QVERIFY(QFile::rename(_autosave + ".kept", _autosave));
+    AskingDocument recovering(true);
+    QVERIFY(recovering.file()->open(_name));
+    QCOMPARE(recovering.editor->toPlainText(),
+             QString::fromUtf8("%!TEX encoding = ISO-8859-1\ncafé 5 € αβ"));
+}
+
+void TestFileAutosave::plantedLinkIsNotFollowed()
+{
+    const QString victim = _dir->path() + "/victim.txt";
+    writeBytes(victim, "precious");
+    writeBytes(_name, "disk");
+    QVERIFY(QFile::link(victim, _autosave));
+    AskingDocument document(false);
+    QVERIFY(document.file()->open(_name));
+    document.append(" typed");
+    QTRY_COMPARE(readBytes(_autosave), QByteArray("disk typed"));
+    QVERIFY(!QFileInfo(_autosave).isSymLink());
+    QCOMPARE(readBytes(victim), QByteArray("precious"));
 }
 
 void TestFileAutosave::failedWriteIsRetried()

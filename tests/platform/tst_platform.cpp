@@ -1,6 +1,7 @@
 #include <platform/executable.h>
 #include <platform/fileurl.h>
 #include <platform/hiddenfile.h>
+#include <platform/lineends.h>
 #include <platform/pathlist.h>
 #include <platform/upgraderlaunch.h>
 
@@ -11,6 +12,8 @@ class TestPlatform : public QObject
 {
     Q_OBJECT
 private slots:
+    void nativeLineEnds_data();
+    void nativeLineEnds();
     void executableName_data();
     void executableName();
     void appendToPathList_data();
@@ -21,6 +24,27 @@ private slots:
     void upgraderLaunch_data();
     void upgraderLaunch();
 };
+
+void TestPlatform::nativeLineEnds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Windows") << "a\nb\n" << true << "a\r\nb\r\n";
+    QTest::newRow("Windows, no line end") << "ab" << true << "ab";
+    QTest::newRow("elsewhere") << "a\nb\n" << false << "a\nb\n";
+}
+
+void TestPlatform::nativeLineEnds()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, windows);
+    QFETCH(QString, expected);
+    QCOMPARE(Platform::nativeLineEndsFor(text, windows), expected);
+#ifndef Q_OS_WIN
+    QCOMPARE(Platform::nativeLineEnds(text), text);
+#endif
+}
 
 void TestPlatform::executableName_data()
 {

@@ -290,6 +290,14 @@ void WidgetFile::saveAs(QString filename)
             return;
     }
     const QString previous = file()->getFilename();
+    // Two documents on one file would overwrite each other's text and autosave copy.
+    WidgetFile *other = FileManager::Instance.widgetFileByFilename(filename);
+    if (other && other != this) {
+        QMessageBox::warning(this, tr("Erreur"),
+                             tr("Le fichier n'a pas été sauvegardé.") + QLatin1Char('\n') +
+                                 tr("%1 est déjà ouvert.").arg(filename));
+        return;
+    }
     if (!file()->save(filename, false)) {
         reportSaveFailure();
         return;

@@ -899,6 +899,10 @@
         <source>Le fichier n&apos;a pas été sauvegardé.</source>
         <translation>The file has not been saved.</translation>
     </message>
+    <message>
+        <source>%1 est déjà ouvert.</source>
+        <translation>%1 is already open.</translation>
+    </message>
 </context>
 <context>
     <name>WidgetFindReplace</name>

@@ -899,6 +899,10 @@
         <source>Le fichier n&apos;a pas été sauvegardé.</source>
         <translation>No se ha guardado el archivo.</translation>
     </message>
+    <message>
+        <source>%1 est déjà ouvert.</source>
+        <translation>%1 ya está abierto.</translation>
+    </message>
 </context>
 <context>
     <name>WidgetFindReplace</name>

@@ -899,6 +899,10 @@
         <source>Le fichier n&apos;a pas été sauvegardé.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 est déjà ouvert.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WidgetFindReplace</name>

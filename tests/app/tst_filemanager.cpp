@@ -88,6 +88,7 @@ private slots:
     void relaysEveryDocument();
     void diskChangePrompt();
     void failedReopenKeepsTheEncoding();
+    void saveAsOntoAnOpenDocumentRefused();
     void buildThroughChild_data();
     void buildThroughChild();
     void consoleDuringRealBuild();
@@ -359,6 +360,22 @@ void TestFileManager::failedReopenKeepsTheEncoding()
     QVERIFY(!text.isEmpty());
     // The text on screen was read as UTF-8: saving must write it so.
     QCOMPARE(doc->file()->getCodec(), codec);
+}
+
+void TestFileManager::saveAsOntoAnOpenDocumentRefused()
+{
+    WidgetFile *chapter = openFile("chapter.tex");
+    WidgetFile *master = openFile("master.tex");
+    QVERIFY(chapter && master && chapter != master);
+    master->widgetTextEdit()->setPlainText("master text over the chapter");
+    QString text;
+    answerNextMessageBox(QMessageBox::Ok, &text);
+    master->saveAs(path("chapter.tex"));
+    QVERIFY2(text.contains(path("chapter.tex")), qPrintable(text));
+    QFile file(path("chapter.tex"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("Some text of the chapter.\n"));
+    QCOMPARE(master->file()->getFilename(), path("master.tex"));
 }
 
 void TestFileManager::diskChangePrompt()

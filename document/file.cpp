@@ -172,7 +172,13 @@ bool File::open(QString filename)
     // costs, so it is not made twice for the same text.
     QMap<QString, QString> parsed;
     bool parsedKnown = false;
-    if (_codec.isEmpty()) {
+    // A file that changed its encoding on disk no longer decodes whole with the one found at
+    // the last load: it is found again, unless the user chose it.
+    const bool lossy = !_codecChosen && reading.text.contains(QChar::ReplacementCharacter);
+    if (lossy && !_codec.isEmpty() && _codec != QLatin1String("UTF-8") &&
+        !read(source, QStringLiteral("UTF-8"), &reading))
+        return unreadable();
+    if (_codec.isEmpty() || lossy) {
         if (!reading.text.isEmpty()) {
             parsed = texDirectives(reading.text);
             parsedKnown = true;

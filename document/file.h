@@ -71,7 +71,12 @@ public:
     const QString &getRootFilename() const { return _rootFilename; }
     void setRootFilename(const QString &rootFilename) { _rootFilename = rootFilename; }
     const QString &getCodec() const { return _codec; }
-    void setCodec(const QString &codec) { _codec = codec; }
+    // The user's choice: kept at every later load, even where the text does not decode whole.
+    void setCodec(const QString &codec)
+    {
+        _codec = codec;
+        _codecChosen = !codec.isEmpty();
+    }
     bool isModified() const { return _modified; }
     QMap<QString, QString> getTexDirectives() const { return _texDirectives; }
     // Takes effect at once, without the text being read again.
@@ -110,6 +115,7 @@ private:
     WidgetFile *_widgetFile;
     FileType _fileType = FileType::None;
     QMap<QString, QString> _texDirectives;
+    bool _codecChosen = false;
     QDateTime _lastModified;
     QMap<int, int> _lineNumberMap;
     bool _byteOrderMark = false;

@@ -54,6 +54,7 @@ private slots:
     void load_data();
     void load();
     void reloadKeepsFileTypeOfOtherSuffix();
+    void reloadFindsAChangedEncoding();
     void unreadableFileOpensNothing_data();
     void unreadableFileOpensNothing();
     void lineNumberMap_data();
@@ -196,6 +197,23 @@ void TestFile::reloadKeepsFileTypeOfOtherSuffix()
     QVERIFY(document.file()->open(_dir->path() + "/Upper.TEX"));
     QCOMPARE(document.file()->getFileType(), FileType::Bibtex);
     QCOMPARE(document.editor->toPlainText(), QString("text"));
+}
+
+void TestFile::reloadFindsAChangedEncoding()
+{
+    // Converted to Latin-1 outside the editor: read with the encoding of the last load, the
+    // text would hold replacement characters, and a save would destroy the bytes.
+    const QString name = _dir->path() + "/converted.tex";
+    writeBytes(name, "caf\xc3\xa9\n");
+    Document document;
+    QVERIFY(document.file()->open(name));
+    QCOMPARE(document.file()->getCodec(), QString("UTF-8"));
+    writeBytes(name, "caf\xe9 na\xefve\n");
+    QVERIFY(document.file()->open(name));
+    QCOMPARE(document.editor->toPlainText(), QString::fromUtf8("café naïve"));
+    QCOMPARE(document.file()->getCodec(), QString("ISO-8859-1"));
+    QVERIFY(document.file()->save(false));
+    QCOMPARE(readBytes(name), QByteArray("caf\xe9 na\xefve"));
 }
 
 void TestFile::unreadableFileOpensNothing_data()

@@ -200,6 +200,8 @@ private slots:
     void entryPath();
 
 private:
+    // The upgrader's folders in this test's tree, for driving its logic without the program.
+    UpgradeSetup testSetup() const;
     int runUpgrader(const QStringList &arguments, QString *errorOutput = nullptr);
     bool editorStarted(QStringList *arguments, int timeoutMs = 10000);
     QStringList programTree() const;
@@ -497,18 +499,24 @@ void TestUpgrader::oneFileTwoSpellings()
         QCOMPARE(readFile(_program + QLatin1Char('/') + it.key()), it.value());
 }
 
-void TestUpgrader::staleInstallerNotStarted()
+UpgradeSetup TestUpgrader::testSetup() const
 {
-    // An installer of an earlier run lies where this one goes: the new one is checked.
-    QVERIFY(writeFile(_backup + QStringLiteral("/customUpdate.exe"), "stale"));
-    const QString update = _data + QStringLiteral("/updateFiles.exe");
-    QVERIFY(writeFile(update, "fresh"));
     UpgradeSetup setup;
     setup.programFolder = _program;
     setup.logFile = _data + QStringLiteral("/vellumora_upgrade.log");
     setup.backupFolder = _backup;
     setup.editorProgram = _program + QStringLiteral("/Vellumora");
     setup.upgraderProgram = _program + QStringLiteral("/vellumora_upgrade");
+    return setup;
+}
+
+void TestUpgrader::staleInstallerNotStarted()
+{
+    // An installer of an earlier run lies where this one goes: the new one is checked.
+    QVERIFY(writeFile(_backup + QStringLiteral("/customUpdate.exe"), "stale"));
+    const QString update = _data + QStringLiteral("/updateFiles.exe");
+    QVERIFY(writeFile(update, "fresh"));
+    UpgradeSetup setup = testSetup();
     QByteArray checked;
     setup.isTrustedInstaller = [&checked](const QString &path) {
         checked = readFile(path);
@@ -849,12 +857,7 @@ void TestUpgrader::trustedInstaller()
     if (executable)
         QVERIFY(QFile::setPermissions(update, QFile::permissions(update) | QFileDevice::ExeOwner |
                                                   QFileDevice::ExeUser));
-    UpgradeSetup setup;
-    setup.programFolder = _program;
-    setup.logFile = _data + QStringLiteral("/vellumora_upgrade.log");
-    setup.backupFolder = _backup;
-    setup.editorProgram = _program + QStringLiteral("/Vellumora");
-    setup.upgraderProgram = _program + QStringLiteral("/vellumora_upgrade");
+    UpgradeSetup setup = testSetup();
     const QString installer = _backup + QStringLiteral("/customUpdate.exe");
     QStringList checked;
     setup.isTrustedInstaller = [&checked](const QString &path) {

@@ -52,6 +52,8 @@ DialogKeySequence::DialogKeySequence(QWidget *parent)
     lineEdit->setFocusProxy(this);
     setFocusPolicy(lineEdit->focusPolicy());
     setAttribute(Qt::WA_InputMethodEnabled);
+    // Opens with the focus on the dialog, not on its first button: every key is captured.
+    setFocus();
 
     connect(pushButtonClear, &QPushButton::clicked, this, &DialogKeySequence::slotClearShortcut);
 }

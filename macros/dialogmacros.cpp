@@ -83,9 +83,13 @@ DialogMacros::DialogMacros(MacroEngine &engine, QWidget *parent)
     auto *tree = new TreeView(this);
     tree->setObjectName(formTree->objectName());
     tree->setGeometry(formTree->geometry());
+    // The tree takes the form tree's place in the Tab order and has the first focus.
+    QWidget::setTabOrder(formTree, tree);
+    formTree->setFocusPolicy(Qt::NoFocus);
     formTree->hide();
     formTree->deleteLater();
     ui->tree = tree;
+    tree->setFocus();
 
     _model = new QStandardItemModel(0, 1, this);
     QMap<QString, QStandardItem *> folders;
@@ -412,6 +416,16 @@ void DialogMacros::deleteCurrent()
         return;
     }
     const QString name = storedName(item);
+    // A new macro left unnamed or a new folder not made yet exists in the tree alone.
+    if (name.isEmpty()) {
+        removeItem(item);
+        const QModelIndex next = ui->tree->currentIndex();
+        if (next.isValid())
+            onClicked(next);
+        else
+            showMacro(QString());
+        return;
+    }
     QMessageBox box(QMessageBox::Information, tr("Delete?"),
                     tr("Are you sure you want to delete %1.").arg(name), QMessageBox::NoButton,
                     this);

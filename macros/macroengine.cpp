@@ -236,8 +236,15 @@ QMenu *MacroEngine::createMacrosMenu(QMenu *menu)
     // The shortcut table stores a list, of one or more sequences.
     editorAction->setShortcuts(
         ConfigManager::keySequences(settings.value(editorText).toStringList()));
-    if (_dialogMacros)
-        connect(editorAction, &QAction::triggered, _dialogMacros, &QWidget::show);
+    if (_dialogMacros) {
+        // An editor already open but hidden behind another window comes to the front.
+        DialogMacros *dialog = _dialogMacros;
+        connect(editorAction, &QAction::triggered, dialog, [dialog]() {
+            dialog->show();
+            dialog->raise();
+            dialog->activateWindow();
+        });
+    }
     menu->addSeparator();
 
     QMap<QString, QMenu *> folderMenus;

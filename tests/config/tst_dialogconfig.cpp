@@ -119,6 +119,8 @@ private slots:
     void folderChoosers_data();
     void folderChoosers();
     void completionFolderOpensInTheFileBrowser();
+    void returnInAFieldStartsNoChooser_data();
+    void returnInAFieldStartsNoChooser();
     void languageChangeSetsTheTextsAgain();
 
     void shortcutRows();
@@ -1000,6 +1002,52 @@ void TestDialogConfig::completionFolderOpensInTheFileBrowser()
     QVERIFY(catcher.urls.first().isLocalFile());
     QCOMPARE(QDir(catcher.urls.first().toLocalFile()).absolutePath(),
              QDir(ConfigManager::Instance.completionLocation()).absolutePath());
+}
+
+void TestDialogConfig::returnInAFieldStartsNoChooser_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("latex path") << 3 << "lineEdit_latexPath";
+    QTest::newRow("bibtex") << 3 << "lineEdit_bibtex";
+    QTest::newRow("completion folder") << 4 << "CustomCompletionFolderLineEdit";
+    QTest::newRow("svn path") << 5 << "lineEdit_svnPath";
+}
+
+void TestDialogConfig::returnInAFieldStartsNoChooser()
+{
+    QFETCH(int, page);
+    QFETCH(QString, edit);
+    UrlCatcher catcher({QStringLiteral("file")});
+    _dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_dialog));
+    child<QListWidget>("listWidget")->setCurrentRow(page);
+    auto *line = _dialog->findChild<QLineEdit *>(edit);
+    QVERIFY(line);
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), page);
+    _dialog->activateWindow();
+    line->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(line));
+    // Any modal window that the key opens is noted and closed again.
+    QString modalSeen;
+    QTimer watcher;
+    watcher.setInterval(0);
+    connect(&watcher, &QTimer::timeout, [&]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        modalSeen = modal->windowTitle();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    watcher.start();
+    QTest::keyClick(line, Qt::Key_Return);
+    QTest::qWait(20);
+    watcher.stop();
+    QCOMPARE(modalSeen, QString());
+    QCOMPARE(catcher.urls.count(), 0);
 }
 
 void TestDialogConfig::languageChangeSetsTheTextsAgain()

@@ -58,6 +58,7 @@ private slots:
     void contextMenuDisabledWhenEmpty();
     void applicationShortcutsDoNotFire();
     void escapeIsCapturedAndTheDialogStaysOpen();
+    void theDialogHasTheFocusWhenItOpens();
     void tabMovesTheFocus();
     void okReturnsTheShownText();
 
@@ -313,6 +314,35 @@ void TestDialogKeySequence::escapeIsCapturedAndTheDialogStaysOpen()
     QCOMPARE(_dialog->exec(), int(QDialog::Rejected));
     QVERIFY(visibleAfterEscape);
     QCOMPARE(shown, QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText));
+}
+
+void TestDialogKeySequence::theDialogHasTheFocusWhenItOpens()
+{
+    // Keys go to whatever has the focus on opening: no button may take them.
+    _dialog->setKeySequence(QKeySequence(Qt::CTRL | Qt::Key_S));
+    bool visibleAfterReturn = false;
+    QWidget *focused = nullptr;
+    QString afterReturn;
+    QString afterArrow;
+    whenModal(_dialog.get(), [&]() {
+        QTest::qWaitFor([&]() { return QApplication::activeWindow() == _dialog.get(); });
+        focused = QApplication::focusWidget();
+        if (focused) {
+            QTest::keyClick(focused, Qt::Key_Return);
+            visibleAfterReturn = _dialog->isVisible();
+            afterReturn = _dialog->text();
+        }
+        if (QWidget *w = QApplication::focusWidget()) {
+            QTest::keyClick(w, Qt::Key_Right, Qt::ControlModifier);
+            afterArrow = _dialog->text();
+        }
+        _dialog->reject();
+    });
+    _dialog->exec();
+    QCOMPARE(focused, static_cast<QWidget *>(_dialog.get()));
+    QVERIFY(visibleAfterReturn);
+    QCOMPARE(afterReturn, QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText));
+    QCOMPARE(afterArrow, QKeySequence(Qt::CTRL | Qt::Key_Right).toString(QKeySequence::NativeText));
 }
 
 void TestDialogKeySequence::tabMovesTheFocus()

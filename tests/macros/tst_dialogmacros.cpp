@@ -120,6 +120,7 @@ private slots:
     void formWidgets_data();
     void formWidgets();
     void startsEmptyAndDisabled();
+    void treeHasTheFirstFocus();
     void treeFollowsStoreOrder();
     void itemFlags();
     void choosingShowsFields_data();
@@ -144,6 +145,8 @@ private slots:
     void deleteMacro();
     void deleteFolders();
     void deleteWithNothingChosen();
+    void deleteUnnamedItem_data();
+    void deleteUnnamedItem();
     void dragIntoFolderMoves();
     void boundMacroMovedKeepsEdits();
     void moveOntoTakenName();
@@ -152,6 +155,7 @@ private slots:
     void escapeHidesWithoutOrder();
     void quitClosesOpenEditor();
     void menuEntryOpensEditor();
+    void menuEntryBringsBackHiddenEditor();
 
 private:
     void prepareFolder();
@@ -345,6 +349,28 @@ void TestDialogMacros::startsEmptyAndDisabled()
     QVERIFY(!widget<QCheckBox>("checkBoxReadOnly")->isEnabled());
     QVERIFY(!widget<QCheckBox>("checkBoxReadOnly")->isChecked());
     QVERIFY(!_dialog->isModal());
+}
+
+void TestDialogMacros::treeHasTheFirstFocus()
+{
+    makeDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(_dialog));
+    _dialog->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(_tree));
+    QCOMPARE(_dialog->focusWidget(), static_cast<QWidget *>(_tree));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The tree stands where the form's tree stood: first, then the form's fields.
+    QWidget *next = _tree->nextInFocusChain();
+    while (_tree->isAncestorOf(next))
+        next = next->nextInFocusChain();
+    QCOMPARE(next, widget<QWidget>("plainTextEdit"));
+    QCOMPARE(_tree->previousInFocusChain(), static_cast<QWidget *>(_dialog));
+    // Tab leaves the tree for the next enabled widget of the form.
+    choose("plain");
+    _tree->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(_tree));
+    QTest::keyClick(_tree, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), widget<QWidget>("plainTextEdit"));
 }
 
 void TestDialogMacros::treeFollowsStoreOrder()
@@ -856,6 +882,44 @@ void TestDialogMacros::deleteWithNothingChosen()
     QCOMPARE(QDir(_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
+void TestDialogMacros::deleteUnnamedItem_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("new macro") << false;
+    QTest::newRow("new folder") << true;
+}
+
+void TestDialogMacros::deleteUnnamedItem()
+{
+    QFETCH(bool, folder);
+    makeDialog();
+    const int rows = _model->rowCount();
+    const QStringList before = QDir(_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (folder) {
+        widget<QPushButton>("pushButtonNewFolder")->click();
+    } else {
+        widget<QPushButton>("pushButtonNewMacro")->click();
+        const QModelIndex index = _model->index(rows, 0);
+        auto *editor = qobject_cast<QLineEdit *>(_tree->indexWidget(index));
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!_tree->indexWidget(index));
+    }
+    QCOMPARE(_model->rowCount(), rows + 1);
+    QCOMPARE(_tree->currentIndex(), _model->index(rows, 0));
+    BoxAnswerer answerer("Delete");
+    widget<QPushButton>("pushButtonDeleteMacro")->click();
+    QTest::qWait(30);
+    QCOMPARE(answerer.titles, QStringList());
+    QCOMPARE(_model->rowCount(), rows);
+    QCOMPARE(QDir(_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    // Nothing is left bound to the removed row: choosing another item saves nothing.
+    choose("plain");
+    QCOMPARE(_model->rowCount(), rows);
+    QCOMPARE(QDir(_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
 namespace {
 // What the view does for an internal drag and drop: the model inserts a copy, then the original
 // row goes.
@@ -1057,6 +1121,32 @@ void TestDialogMacros::menuEntryOpensEditor()
     // A later load makes a new editor, reached by the menus made after it.
     MacroEngine::Instance.init();
     QVERIFY(!dialog);
+}
+
+void TestDialogMacros::menuEntryBringsBackHiddenEditor()
+{
+    MacroEngine::Instance.init();
+    const QPointer<DialogMacros> dialog = MacroEngine::Instance.dialogMacros();
+    QVERIFY(dialog);
+    MainWindow window;
+    QAction *entry = nullptr;
+    for (QAction *action : window.actions()) {
+        if (action->objectName() == QString::fromUtf8("Ouvrir l'éditeur de macros"))
+            entry = action;
+    }
+    QVERIFY(entry);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    // The main window comes in front of the open editor.
+    window.raise();
+    window.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&window));
+    entry->trigger();
+    QVERIFY(dialog->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog.data()));
+    dialog->close();
 }
 
 int main(int argc, char *argv[])

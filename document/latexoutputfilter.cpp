@@ -36,6 +36,8 @@ struct Patterns
     QRegExp engineError = caseless(R"(^Error: (?:lua|pdf)latex (.*)$)");
     QRegExp packageError = caseless(R"(^! Package (.*) Error:(.*)$)");
     QRegExp texError = exact(R"(^! (.*)$)");
+    // The engine's own fatal errors: "!pdfTeX error: ...", without the blank of TeX's.
+    QRegExp engineFatalError = exact(R"(^!(\w*TeX error: .*)$)");
     QRegExp framedErrorText = exact(R"(^!\s+(\S.*))");
     QRegExp errorLineNumber = exact(R"(^(\.{3} )?l\.([0-9]+)(.*))");
     QRegExp fileExtension = exact(R"(.*\.\w{1,4}$)");
@@ -147,10 +149,18 @@ short LatexOutputFilter::handleLine(const QString &line, short state)
         if (!matchBadBox(line, state) && !matchWarning(line, state) && !matchError(line, state))
             followInputFiles(line, state);
         return state;
-    case FileNamePending:
     case AfterParenthesis:
     case FileName:
     case QuotedFileName:
+        // An error line is never the rest of a name: a "(" that ended the previous line was
+        // text, such as the source line TeX shows with an error.
+        if (line.startsWith(QLatin1Char('!'))) {
+            _scanName.clear();
+            return handleLine(line, Start);
+        }
+        followInputFiles(line, state);
+        return state;
+    case FileNamePending:
         followInputFiles(line, state);
         return state;
     case ErrorText:
@@ -277,7 +287,14 @@ void LatexOutputFilter::scanParentheses(const QString &line, short &state)
         _scanName.clear();
         state = Start;
     } else if (state == QuotedFileName) {
-        _scanName += line.midRef(start);
+        // Only a line that TeX wrapped goes on with the name; on a shorter one the quote was
+        // text, and the lines after it are read as usual.
+        if (texLineLength(line) > 77) {
+            _scanName += line.midRef(start);
+        } else {
+            _scanName.clear();
+            state = Start;
+        }
     }
 }
 
@@ -558,7 +575,15 @@ bool LatexOutputFilter::matchError(const QString &line, short &state)
             message = p.packageError.cap(1) + QLatin1Char(':') + p.packageError.cap(2);
         else if (p.texError.indexIn(line) != -1)
             message = p.texError.cap(1);
-        else
+        else if (p.engineFatalError.indexIn(line) != -1) {
+            // It ends the run at once: no line number follows, maybe no other line at all.
+            _currentItem.message = p.engineFatalError.cap(1);
+            _currentItem.sourceLine = 0;
+            _currentItem.outputLine = _lineCounter;
+            _currentItem.type = LogItem::Error;
+            completeItem();
+            return true;
+        } else
             return false;
         _currentItem.message = message;
         state = line.endsWith(QLatin1Char('.')) ? ErrorLineNumber : ErrorText;

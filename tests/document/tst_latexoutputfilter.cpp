@@ -275,9 +275,22 @@ void tst_LatexOutputFilter::smallLogs_data()
     QTest::newRow("quoted name that is no file is pushed all the same")
         << QStringLiteral("(./chapter.tex\n(\"not a file\" [1]\n)\n") + undefined
         << QList<LogItem>{undefinedIn(chapter)};
-    QTest::newRow("unclosed quoted name goes on over the next line")
-        << QStringLiteral("(\"./sub dir/\npart.tex\"\n") + undefined
+    QTest::newRow("quoted name wrapped by TeX goes on over the next line")
+        << QString(66, QLatin1Char('x')) + QStringLiteral(" (\"./sub dir/\npart.tex\"\n") + undefined
         << QList<LogItem>{undefinedIn(part)};
+    // A source line shown with an error may hold a quote: it opens no name.
+    QTest::newRow("quote on a short line is text")
+        << QStringLiteral("l.1 He said (\"hello\n") + undefined + undefined
+        << QList<LogItem>{undefinedIn(main), undefinedIn(main)};
+    QTest::newRow("error after a line ending in a parenthesis")
+        << QStringLiteral("l.3 Values \\foo\n                (\n") + undefined
+        << QList<LogItem>{undefinedIn(main)};
+    QTest::newRow("engine's fatal error")
+        << QStringLiteral("!pdfTeX error: pdflatex (file ./bad.pdf): xpdf: reading PDF image "
+                          "failed\n ==> Fatal error occurred, no output PDF file produced!\n")
+        << QList<LogItem>{error(main, 0,
+                                QStringLiteral("pdfTeX error: pdflatex (file ./bad.pdf): xpdf: "
+                                               "reading PDF image failed"))};
     QTest::newRow("marker line pushes a reliable name")
         << QStringLiteral(":<+ ./chapter.tex\n(./chapter.tex\n)\n") + undefined +
                QStringLiteral(":<-\n") + undefined

@@ -183,7 +183,7 @@ bool MainWindow::widgetFileCanBeClosed(WidgetFile *widgetFile)
     box->button(QMessageBox::Yes)
         ->setText(tr("Sauvegarder") + (filename.isEmpty() ? QStringLiteral("...") : QString()));
     box->button(QMessageBox::No)->setText(tr("Ne pas sauvegarder"));
-    box->button(QMessageBox::Cancel)->setText(tr("Annuler"));
+    box->button(QMessageBox::Cancel)->setText(tr("Annuler", "cancel the close"));
 
     switch (box->exec()) {
     case QMessageBox::No:

@@ -288,6 +288,10 @@ void WidgetFile::saveAs(QString filename)
             ConfigManager::FileDialogFilter);
         if (filename.isEmpty())
             return;
+        // A name typed without extension gets the document's: the PDF is named after it.
+        if (QFileInfo(filename).suffix().isEmpty())
+            filename += file()->getFileType() == FileType::Bibtex ? QStringLiteral(".bib")
+                                                                  : QStringLiteral(".tex");
     }
     const QString previous = file()->getFilename();
     // Two documents on one file would overwrite each other's text and autosave copy.

@@ -221,6 +221,9 @@ void WidgetStatusBar::updateButtons()
         connect(action, &QAction::triggered, button,
                 [button](bool checked) { button->setChecked(checked); });
     }
+    // The position shown is the new current document's, not the one left.
+    const QTextCursor cursor = current->widgetTextEdit()->textCursor();
+    setPosition(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
     updateStruct();
     _structureButton->setEnabled(true);
     _dictionaryButton->setEnabled(true);

@@ -181,6 +181,18 @@ short LatexOutputFilter::handleLine(const QString &line, short state)
     }
 }
 
+// An error whose line number never came (TeX stopped first, as after "Emergency stop") is an
+// error all the same: dropped, the run would fail with no error to show.
+bool LatexOutputFilter::endOfLog()
+{
+    if (_currentItem.type == LogItem::Error && !_currentItem.message.isEmpty()) {
+        if (_currentItem.sourceLine < 0)
+            _currentItem.sourceLine = 0;
+        completeItem();
+    }
+    return OutputFilter::endOfLog();
+}
+
 // File stack
 
 void LatexOutputFilter::pushFile(const QString &name, bool reliable)
@@ -557,7 +569,8 @@ bool LatexOutputFilter::matchError(const QString &line, short &state)
     const Patterns &p = patterns();
     switch (state) {
     case Start: {
-        if (!mayStartError(line))
+        // "!  ==> Fatal error occurred" closes a run that failed: it tells of the errors before.
+        if (!mayStartError(line) || line.startsWith(QLatin1String("!  ==> ")))
             return false;
         if (line.startsWith(errorFrame())) {
             state = ErrorBox;

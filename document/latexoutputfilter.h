@@ -36,6 +36,7 @@ public:
 
     bool filterLog(const QString &log) override;
     short handleLine(const QString &line, short state) override;
+    bool endOfLog() override;
 
     const QList<LogItem> &getItems() const { return _items; }
 

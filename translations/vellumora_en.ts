@@ -822,6 +822,11 @@
         <source>Ne pas sauvegarder</source>
         <translation>Don&apos;t save</translation>
     </message>
+    <message>
+        <source>Annuler</source>
+        <comment>cancel the close</comment>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -822,6 +822,11 @@
         <source>Ne pas sauvegarder</source>
         <translation>No guardar</translation>
     </message>
+    <message>
+        <source>Annuler</source>
+        <comment>cancel the close</comment>
+        <translation>Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -822,6 +822,11 @@
         <source>Ne pas sauvegarder</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Annuler</source>
+        <comment>cancel the close</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

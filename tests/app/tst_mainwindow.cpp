@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QTranslator>
 #include <QtTest>
 
 #include "pdf/latexfixture.h"
@@ -178,6 +179,7 @@ private slots:
     void keyedActionsIgnoreMnemonics_data();
     void keyedActionsIgnoreMnemonics();
     void languageChangeKeepsUserShortcuts();
+    void closePromptCancelIsNotUndo();
     void activationComparesWithTheDisk();
     void titleRules();
     void geometryIsKept();
@@ -772,6 +774,18 @@ void TestMainWindow::languageChangeKeepsUserShortcuts()
     QCOMPARE(action("actionSaveAs")->shortcut(), QKeySequence("Ctrl+Shift+S"));
     QCOMPARE(_window->windowTitle(), QString("Vellumora"));
     QCOMPARE(action("actionDefaultCommandLatex")->text(), QString("PdfLatex"));
+}
+
+void TestMainWindow::closePromptCancelIsNotUndo()
+{
+    // One French word, two meanings: the close prompt's button cancels, the menu entry undoes.
+    for (const char *language : {"en", "es"}) {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/translations/vellumora_") + language));
+        const QString cancel = translator.translate("MainWindow", "Annuler", "cancel the close");
+        const QString undo = translator.translate("MainWindow", "Annuler");
+        QVERIFY2(!cancel.isEmpty() && cancel != undo, language);
+    }
 }
 
 void TestMainWindow::activationComparesWithTheDisk()

@@ -75,6 +75,17 @@ void TestWidgetStatusBar::position()
     WidgetStatusBar bar;
     bar.cursorPositionChanged(12, 5);
     QCOMPARE(bar.positionLabel()->text(), QStringLiteral("<span>Ligne 12, Colonne 5</span>"));
+
+    // Another document becoming current shows where its own cursor stands.
+    FileManager::Instance.newFile(nullptr);
+    WidgetFile *doc = FileManager::Instance.currentWidgetFile();
+    doc->widgetTextEdit()->setPlainText("one\ntwo\nthree");
+    QTextCursor cursor = doc->widgetTextEdit()->textCursor();
+    cursor.setPosition(6);
+    doc->widgetTextEdit()->setTextCursor(cursor);
+    bar.cursorPositionChanged(12, 5);
+    bar.updateButtons();
+    QCOMPARE(bar.positionLabel()->text(), QStringLiteral("<span>Ligne 2, Colonne 3</span>"));
 }
 
 void TestWidgetStatusBar::temporaryMessage()

@@ -285,6 +285,11 @@ void tst_LatexOutputFilter::smallLogs_data()
     QTest::newRow("error after a line ending in a parenthesis")
         << QStringLiteral("l.3 Values \\foo\n                (\n") + undefined
         << QList<LogItem>{undefinedIn(main)};
+    QTest::newRow("error cut off by the end of the run")
+        << QStringLiteral("(./chapter.tex\n)\n! Emergency stop.\n<*> main.tex\n\n"
+                          "!  ==> Fatal error occurred, no output PDF file produced!\n"
+                          "Transcript written on main.log.\n")
+        << QList<LogItem>{error(main, 0, QStringLiteral("Emergency stop."))};
     QTest::newRow("engine's fatal error")
         << QStringLiteral("!pdfTeX error: pdflatex (file ./bad.pdf): xpdf: reading PDF image "
                           "failed\n ==> Fatal error occurred, no output PDF file produced!\n")
@@ -333,8 +338,9 @@ void tst_LatexOutputFilter::smallLogs_data()
         << QStringLiteral("! Emergency stop.\n") + QStringLiteral("x\n").repeated(10) +
                QStringLiteral("l.5 in time\n")
         << QList<LogItem>{error(main, 5, QStringLiteral("Emergency stop. in time"))};
-    QTest::newRow("log ends before the line number")
-        << QStringLiteral("! Undefined control sequence.\n<argument> \\foo") << QList<LogItem>();
+    QTest::newRow("log ends before the line number: the error stays, at line 0")
+        << QStringLiteral("! Undefined control sequence.\n<argument> \\foo")
+        << QList<LogItem>{error(main, 0, QStringLiteral("Undefined control sequence."))};
     QTest::newRow("line number after dots")
         << QStringLiteral("! Undefined control sequence.\n... l.8 \\bar\n")
         << QList<LogItem>{error(main, 8, QStringLiteral("Undefined control sequence. \\bar"))};

@@ -418,12 +418,7 @@ void DialogMacros::deleteCurrent()
     const QString name = storedName(item);
     // A new macro left unnamed or a new folder not made yet exists in the tree alone.
     if (name.isEmpty()) {
-        removeItem(item);
-        const QModelIndex next = ui->tree->currentIndex();
-        if (next.isValid())
-            onClicked(next);
-        else
-            showMacro(QString());
+        removeAndShowNext(item);
         return;
     }
     QMessageBox box(QMessageBox::Information, tr("Delete?"),
@@ -437,8 +432,12 @@ void DialogMacros::deleteCurrent()
     box.exec();
     if (box.clickedButton() != deleteButton)
         return;
-    if (!_engine.deleteMacro(name))
-        return;
+    if (_engine.deleteMacro(name))
+        removeAndShowNext(item);
+}
+
+void DialogMacros::removeAndShowNext(QStandardItem *item)
+{
     removeItem(item);
     const QModelIndex next = ui->tree->currentIndex();
     if (next.isValid())

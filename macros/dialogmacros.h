@@ -46,6 +46,7 @@ private:
     void saveOrder();
     void updateChildNames(const QString &oldName, const QString &newName);
     void removeItem(QStandardItem *item);
+    void removeAndShowNext(QStandardItem *item);
     void followMovedItem(const QModelIndex &parent, int first, int last);
     QString positionName(const QStandardItem *item) const;
     QString bindingName(const QStandardItem *item) const;

@@ -32,6 +32,17 @@ void write(const QString &path, const QByteArray &text)
     file.write(text);
 }
 
+// Accepts the next message box as soon as it shows, keeping its text.
+void acceptNextBox(QString *shown)
+{
+    QTimer::singleShot(0, [shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        *shown = box->text();
+        box->accept();
+    });
+}
+
 QStringList actionTexts(const QWidget *widget)
 {
     QStringList texts;
@@ -382,12 +393,7 @@ void TestWidgetFile::failedSaveIsReported()
     QVERIFY(folder.remove()); // the folder disappears under the document
 
     QString shown;
-    QTimer::singleShot(0, this, [&shown] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        shown = box->text();
-        box->accept();
-    });
+    acceptNextBox(&shown);
     widget->save();
     QVERIFY2(shown.startsWith(QStringLiteral("Le fichier n'a pas été sauvegardé.\n")),
              qPrintable(shown));
@@ -432,12 +438,7 @@ void TestWidgetFile::failedReloadIsReported()
     QVERIFY(QFile::remove(name));
     QVERIFY(QDir(folder.path()).mkdir("a.tex")); // a folder now stands under the name
     QString shown;
-    QTimer::singleShot(0, this, [&shown] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        shown = box->text();
-        box->accept();
-    });
+    acceptNextBox(&shown);
     widget->reload();
     QVERIFY(!shown.isEmpty());
     QCOMPARE(widget->widgetTextEdit()->toPlainText().trimmed(), QStringLiteral("text"));

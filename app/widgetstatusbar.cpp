@@ -153,6 +153,11 @@ void WidgetStatusBar::initTheme()
     _structureButton->label()->setStyleSheet(labelStyle);
     _dictionaryButton->label()->setStyleSheet(labelStyle);
     _positionLabel->setStyleSheet(labelStyle);
+    // The 11 px labels keep their size; their colour follows the theme like the others', or a
+    // switch of theme leaves them in the old theme's text colour on the new background.
+    const QString smallStyle = QStringLiteral("font-size:11px; color:") + normalForeground();
+    _messageLabel->setStyleSheet(smallStyle);
+    _encodingLabel->setStyleSheet(smallStyle);
 
     const QColor background = normalBackground();
     const bool dark = background.value() <= 99;

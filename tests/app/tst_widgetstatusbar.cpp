@@ -29,6 +29,7 @@ private slots:
     void outline();
     void iconsFollowTheBackground_data();
     void iconsFollowTheBackground();
+    void textColoursFollowATheme();
 
 private:
     static QColor iconPixel(WidgetStatusBarButton *button);
@@ -238,6 +239,23 @@ void TestWidgetStatusBar::iconsFollowTheBackground()
     auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(bar.positionLabel()->graphicsEffect());
     QVERIFY(shadow);
     QCOMPARE(shadow->offset(), light ? QPointF(1, 1) : QPointF(-1, -1));
+}
+
+void TestWidgetStatusBar::textColoursFollowATheme()
+{
+    // Made under one theme, the bar takes the next theme's text colour everywhere.
+    QVERIFY(ConfigManager::Instance.loadTheme(QStringLiteral("light")));
+    WidgetStatusBar bar;
+    QVERIFY(ConfigManager::Instance.loadTheme(QStringLiteral("dark")));
+    bar.initTheme();
+    const QString colour = ConfigManager::colorToString(
+        ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal")).foreground().color());
+    for (const QLabel *label : {bar.encodingLabel(), bar.messageLabel(), bar.positionLabel()}) {
+        QVERIFY2(label->styleSheet().contains(QStringLiteral("color:") + colour),
+                 qPrintable(label->styleSheet()));
+        QVERIFY(label->styleSheet().contains(QStringLiteral("font-size:1")));
+    }
+    QVERIFY(bar.encodingLabel()->styleSheet().contains(QStringLiteral("font-size:11px")));
 }
 
 QTEST_MAIN(TestWidgetStatusBar)

@@ -126,9 +126,14 @@ void WidgetTextEdit::initTheme()
         palette.setBrush(group, QPalette::HighlightedText, transparent);
     setPalette(palette);
 
-    setCurrentCharFormat(normal);
+    // Typed text takes the font; its colours come from the widget and the highlighter, so that
+    // no character keeps the background of a theme left since.
+    QTextCharFormat typed = normal;
+    typed.clearBackground();
+    typed.clearForeground();
+    setCurrentCharFormat(typed);
     QTextCursor cursor = textCursor();
-    cursor.setCharFormat(normal);
+    cursor.setCharFormat(typed);
     setTextCursor(cursor);
 }
 

@@ -286,6 +286,14 @@ void TestWidgetTextEdit::themeStyleSheet()
     QCOMPARE(editor->palette().color(QPalette::Inactive, QPalette::HighlightedText).alpha(), 0);
     QCOMPARE(editor->currentCharFormat().font().family(),
              ConfigManager::Instance.getTextCharFormat("normal").font().family());
+    // Typed text carries no colours of its own, which a later theme could not change.
+    QVERIFY(!editor->currentCharFormat().hasProperty(QTextFormat::BackgroundBrush));
+    QVERIFY(!editor->currentCharFormat().hasProperty(QTextFormat::ForegroundBrush));
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText("typed");
+    QTextCursor typed(editor->document());
+    typed.movePosition(QTextCursor::End);
+    QVERIFY(!typed.charFormat().hasProperty(QTextFormat::BackgroundBrush));
 }
 
 void TestWidgetTextEdit::adjustScrollbar()

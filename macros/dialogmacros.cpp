@@ -120,6 +120,8 @@ DialogMacros::DialogMacros(MacroEngine &engine, QWidget *parent)
     tree->setDropIndicatorShown(true);
     tree->setDragDropMode(QAbstractItemView::InternalMove);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // One column without a title: its header would only read "1".
+    tree->setHeaderHidden(true);
 
     connect(tree, &QAbstractItemView::pressed, this, &DialogMacros::onClicked);
     connect(ui->plainTextEdit, &QPlainTextEdit::textChanged, this,

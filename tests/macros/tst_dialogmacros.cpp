@@ -396,6 +396,7 @@ void TestDialogMacros::treeFollowsStoreOrder()
 void TestDialogMacros::itemFlags()
 {
     makeDialog();
+    QVERIFY(_tree->isHeaderHidden());
     const Qt::ItemFlags folder = _model->flags(indexOf("Lists"));
     QCOMPARE(folder, Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDropEnabled);
     QCOMPARE(_model->flags(indexOf("Empty")), folder);

@@ -16,10 +16,19 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPointer>
+#include <QRegExp>
 #include <QSettings>
 #include <QTimer>
 
 namespace {
+// A section title as the user reads it: a placeholder in it shows its name, not its markup
+// (which the outline may hold cut at its first brace).
+QString displayedTitle(const QString &title)
+{
+    static const QRegExp placeholder(QStringLiteral("\\\\verb#\\{\\{([^}]*)(\\}\\}#)?"));
+    return QString(title).replace(placeholder, QStringLiteral("\\1"));
+}
+
 QColor normalBackground()
 {
     return ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal")).background().color();
@@ -265,12 +274,12 @@ void WidgetStatusBar::updateStruct()
     _structureButton->label()->setTextFormat(Qt::PlainText);
     _structureButton->label()->setText(sections.isEmpty() || section.isEmpty()
                                            ? QStringLiteral("Document")
-                                           : section);
+                                           : displayedTitle(section));
     _structureButton->updateWidth();
     for (int i = same ? sections.size() : 0; i < sections.size(); ++i) {
         // A menu reads "&" as a mnemonic mark: the title is kept whole in the action's data.
-        auto *action = new QAction(QString(sections.at(i)).replace(QLatin1Char('&'),
-                                                                   QLatin1String("&&")),
+        auto *action = new QAction(displayedTitle(sections.at(i))
+                                       .replace(QLatin1Char('&'), QLatin1String("&&")),
                                    _structureButton);
         action->setData(sections.at(i));
         connect(action, &QAction::triggered, &FileManager::Instance, &FileManager::goToSection);
@@ -284,7 +293,7 @@ void WidgetStatusBar::checkStructAction()
     const QString text = _structureButton->label()->text().trimmed();
     const QList<QAction *> actions = _structureButton->actions();
     for (QAction *action : actions) {
-        if (action->data().toString().trimmed() == text) {
+        if (displayedTitle(action->data().toString()).trimmed() == text) {
             action->setCheckable(true);
             action->setChecked(true);
         }

@@ -203,6 +203,18 @@ void TestWidgetStatusBar::outline()
     QCOMPARE(titled.at(2)->text(), QStringLiteral("  Q&&A"));
     titled.at(1)->trigger();
     QCOMPARE(doc->widgetTextEdit()->textCursor().blockNumber(), 0);
+
+    // A placeholder in a title shows its name, in the button and in the menu.
+    doc->widgetTextEdit()->setPlainText("\\section{\\verb#{{name}}#}\nText\n");
+    cursor = doc->widgetTextEdit()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    doc->widgetTextEdit()->setTextCursor(cursor);
+    bar.cursorPositionChanged(2, 1);
+    QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("name"));
+    const QList<QAction *> placeheld = bar.structureButton()->actions();
+    QCOMPARE(placeheld.size(), 2);
+    QCOMPARE(placeheld.at(1)->text().trimmed(), QStringLiteral("name"));
+    QTRY_VERIFY(placeheld.at(1)->isChecked());
 }
 
 QColor TestWidgetStatusBar::iconPixel(WidgetStatusBarButton *button)

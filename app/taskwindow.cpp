@@ -39,9 +39,13 @@ TaskWindow::TaskWindow(WidgetTextEdit *widgetTextEdit)
     if (QSettings().value(QStringLiteral("doubleClickToGoToError"), false).toBool())
         connect(_view.data(), &QAbstractItemView::activated, this,
                 &TaskWindow::triggerDefaultHandler);
-    else
+    else {
         connect(_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 &TaskWindow::triggerDefaultHandler);
+        // A click on the task already chosen leads to it again, once the user has moved away.
+        connect(_view.data(), &QAbstractItemView::clicked, this,
+                &TaskWindow::triggerDefaultHandler);
+    }
 
     connect(_filterModel, &QAbstractItemModel::rowsRemoved, this, &TaskWindow::emitBadgeNumber);
     connect(_filterModel, &QAbstractItemModel::rowsInserted, this, &TaskWindow::emitBadgeNumber);

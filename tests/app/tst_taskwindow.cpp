@@ -127,6 +127,15 @@ void TestTaskWindow::failedBuildFillsBothPanes()
     QVERIFY(chapter != doc);
     errors->view()->setCurrentIndex(errors->view()->model()->index(1, 0));
     QCOMPARE(chapter->widgetTextEdit()->textCursor().blockNumber(), 3);
+    // Clicked again after the cursor moved away, the chosen task leads back to its line.
+    chapter->widgetTextEdit()->moveCursor(QTextCursor::Start);
+    doc->resize(800, 600);
+    doc->show();
+    QVERIFY(QTest::qWaitForWindowExposed(doc));
+    QTRY_VERIFY(errors->view()->isVisible() && errors->view()->height() > 20);
+    const QRect row = errors->view()->visualRect(errors->view()->model()->index(1, 0));
+    QTest::mouseClick(errors->view()->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(chapter->widgetTextEdit()->textCursor().blockNumber(), 3);
 
     // A task in a file that is neither the document nor one of its associations goes nowhere.
     Task foreign(Task::Error, "elsewhere", _dir.filePath("other.tex"), 1, "error");

@@ -212,6 +212,21 @@ WidgetFile *FileManager::widgetFileByFilename(const QString &filename) const
     return nullptr;
 }
 
+WidgetFile *FileManager::widgetFileOfFile(const QString &filename) const
+{
+    if (WidgetFile *widget = widgetFileByFilename(filename))
+        return widget;
+    const QString canonical = QFileInfo(filename).canonicalFilePath();
+    if (canonical.isEmpty())
+        return nullptr;
+    for (WidgetFile *widget : _widgetFiles) {
+        const QString name = widget->file()->getFilename();
+        if (!name.isEmpty() && QFileInfo(name).canonicalFilePath() == canonical)
+            return widget;
+    }
+    return nullptr;
+}
+
 bool FileManager::handleMimeData(const QMimeData *data)
 {
     return _mainWindow && _mainWindow->handleMimeData(data);

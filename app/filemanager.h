@@ -37,6 +37,9 @@ public:
     bool open(QString filename, MainWindow *mainWindow);
     void close(WidgetFile *widget);
     WidgetFile *widgetFileByFilename(const QString &filename) const;
+    // The open document on that file: by its name, else by the same canonical path (a name
+    // through a link or "..").
+    WidgetFile *widgetFileOfFile(const QString &filename) const;
     void associate(WidgetFile *child, WidgetFile *master, int kind = 2);
     void dissociate(WidgetFile *widget);
     bool handleMimeData(const QMimeData *data);

@@ -57,15 +57,8 @@ void MainWindow::open(QString filename, int cursorPosition, QPoint pdfPosition, 
     // The same file under another name (through a link, say) is the open document too: two
     // documents on one file would overwrite each other's changes.
     if (existing < 0) {
-        const QString canonical = QFileInfo(filename).canonicalFilePath();
-        const QList<WidgetFile *> documents = FileManager::Instance.widgetFiles();
-        for (WidgetFile *document : documents) {
-            const QString name = document->file()->getFilename();
-            if (!name.isEmpty() && QFileInfo(name).canonicalFilePath() == canonical) {
-                existing = _widgetTab->indexOf(name);
-                break;
-            }
-        }
+        if (WidgetFile *document = FileManager::Instance.widgetFileOfFile(filename))
+            existing = _widgetTab->indexOf(document->file()->getFilename());
     }
     if (existing >= 0) {
         _widgetTab->setCurrentIndex(existing);

@@ -295,7 +295,7 @@ void WidgetFile::saveAs(QString filename)
     }
     const QString previous = file()->getFilename();
     // Two documents on one file would overwrite each other's text and autosave copy.
-    WidgetFile *other = FileManager::Instance.widgetFileByFilename(filename);
+    WidgetFile *other = FileManager::Instance.widgetFileOfFile(filename);
     if (other && other != this) {
         QMessageBox::warning(this, tr("Erreur"),
                              tr("Le fichier n'a pas été sauvegardé.") + QLatin1Char('\n') +

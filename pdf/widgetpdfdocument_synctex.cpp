@@ -15,22 +15,6 @@
 #include <QDebug>
 #include <QFileInfo>
 
-namespace {
-// The open document whose file is canonicalPath: by its name, else by its file's canonical path.
-WidgetFile *widgetFileOf(const QString &canonicalPath)
-{
-    if (WidgetFile *widgetFile = FileManager::Instance.widgetFileByFilename(canonicalPath))
-        return widgetFile;
-    const QList<WidgetFile *> widgetFiles = FileManager::Instance.widgetFiles();
-    for (WidgetFile *widgetFile : widgetFiles) {
-        const QString filename = widgetFile->file()->getFilename();
-        if (!filename.isEmpty() && QFileInfo(filename).canonicalFilePath() == canonicalPath)
-            return widgetFile;
-    }
-    return nullptr;
-}
-} // namespace
-
 void WidgetPdfDocument::setEditors(WidgetTextEdit *main, WidgetTextEdit *second)
 {
     _mainEditor = main;
@@ -158,7 +142,7 @@ void WidgetPdfDocument::jumpToSourceFromPdf(int page, QPoint pos)
         return;
     // A document may show the file under another name (through a link): that one is selected,
     // so that no second document is opened on the same file.
-    WidgetFile *widgetFile = widgetFileOf(path);
+    WidgetFile *widgetFile = FileManager::Instance.widgetFileOfFile(path);
     // The main window selects the file's tab, or opens it; the line goes to the editor of the
     // document that shows the file, else to this document's.
     if (_widgetFile && _widgetFile->mainWindow())

@@ -44,9 +44,9 @@ bool InputTextAction::execute(QTextCursor cursor, WidgetFile *widgetFile,
 
     // A document of that name made by an earlier click is shown again: two unsaved documents
     // of one path would overwrite each other's text when saved.
-    if (WidgetFile *existing = FileManager::Instance.widgetFileByFilename(path)) {
+    if (WidgetFile *existing = FileManager::Instance.widgetFileOfFile(path)) {
         MainWindow *window = existing->mainWindow() ? existing->mainWindow() : mainWindow;
-        const int tab = window->widgetTab()->indexOf(path);
+        const int tab = window->widgetTab()->indexOf(existing->file()->getFilename());
         if (tab >= 0)
             window->widgetTab()->setCurrentIndex(tab);
         return true;

@@ -6,6 +6,7 @@
 #include <app/widgetfile.h>
 #include <editor/widgettextedit.h>
 
+#include <QApplication>
 #include <QDebug>
 #include <QScriptContext>
 #include <QStringList>
@@ -243,9 +244,14 @@ bool ScriptEngine::evaluateScript()
     // The timer fires while the engine processes events during the script.
     QTimer limit;
     limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &limit, [this] {
+    QObject::connect(&limit, &QTimer::timeout, &limit, [this, &limit] {
         if (!isEvaluating())
             return;
+        // A dialog open above the script holds it up: that time is the user's, not the script's.
+        if (QApplication::activeModalWidget()) {
+            limit.start();
+            return;
+        }
         _timedOut = true;
         abortEvaluation();
     });

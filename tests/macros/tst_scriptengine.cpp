@@ -4,6 +4,7 @@
 #include <macros/scriptcursor.h>
 #include <macros/scriptengine.h>
 
+#include <QDialog>
 #include <QMetaMethod>
 #include <QScriptValue>
 #include <QtTest>
@@ -114,6 +115,7 @@ private slots:
     void runawayRerunStopped();
     void secondMacroBlockedDuringScript();
     void editorClosedDuringScript();
+    void dialogTimeNotCounted();
 
 private:
     std::unique_ptr<WidgetTextEdit> _editor;
@@ -798,6 +800,22 @@ void TestScriptEngine::editorClosedDuringScript()
     QVERIFY(closedDuringScript);
     QVERIFY(!alive);
     QVERIFY(!engine);
+}
+
+// A script waiting for a dialog longer than the limit (a slot that asks the user) is not stopped.
+void TestScriptEngine::dialogTimeNotCounted()
+{
+    ScriptEngine *engine = _editor->scriptEngine();
+    engine->setTimeLimit(ShortLimit);
+    const auto ask = [](QScriptContext *, QScriptEngine *scriptEngine) {
+        QDialog dialog;
+        QTimer::singleShot(3 * ShortLimit, &dialog, &QDialog::accept);
+        dialog.exec();
+        return scriptEngine->undefinedValue();
+    };
+    engine->globalObject().setProperty("ask", engine->newFunction(ask));
+    QVERIFY(_editor->applyMacro(makeMacro(".*", "before <?ask();?>after"), true));
+    QCOMPARE(_editor->toPlainText(), QString("before after"));
 }
 
 QTEST_MAIN(TestScriptEngine)

@@ -496,7 +496,7 @@ void ScriptEngine::rerun()
     updateWindow();
     if (!evaluateScript()) {
         _fields.clear();
-        if (!_target)
+        if (_released || !_target)
             return;
         block.endEditBlock();
         // The joined step holds the typing, the removed expansion and the script's writes.

@@ -66,7 +66,8 @@ WidgetTextEdit::~WidgetTextEdit()
     disconnect(&ConfigManager::Instance, nullptr, this, nullptr);
     delete _textStruct;
     _textStruct = nullptr;
-    delete _scriptEngine;
+    // A script of this editor may be running: events processed during it can close the editor.
+    _scriptEngine->release();
     delete _currentFile;
 }
 

@@ -477,6 +477,7 @@ bool WidgetTextEdit::applyMacro(const Macro &macro, bool force)
     if (!matched && !force)
         return false;
 
+    const int undoSteps = document()->availableUndoSteps();
     cursor.beginEditBlock();
     // With a capturing group the expansion replaces the word; without one it goes
     // after it.
@@ -489,7 +490,20 @@ bool WidgetTextEdit::applyMacro(const Macro &macro, bool force)
     QTextCursor end(document());
     end.setPosition(cursor.selectionEnd());
     _scriptIsRunning = true;
-    _scriptEngine->runMacro(macro.content, this, pattern.capturedTexts().toVector());
+    const QPointer<WidgetTextEdit> alive(this);
+    const bool finished =
+        _scriptEngine->runMacro(macro.content, this, pattern.capturedTexts().toVector());
+    if (!alive)
+        return true;
+    if (!finished) {
+        // A stopped script leaves the document as it was before the macro.
+        cursor.endEditBlock();
+        if (document()->availableUndoSteps() > undoSteps)
+            undo();
+        clearTextCursors();
+        _scriptIsRunning = false;
+        return true;
+    }
     QTextCursor after = textCursor();
     after.setPosition(qMin(position, document()->characterCount() - 1));
     setTextCursor(after);

@@ -261,8 +261,16 @@ void DialogMacros::saveCurrentMacro()
 
 void DialogMacros::saveForm(const QString &name)
 {
-    _engine.saveMacro(name, ui->lineEditDescription->text(), ui->lineEditKeys->text(),
-                      ui->lineEditLeftWord->text(), ui->plainTextEdit->toPlainText());
+    const Macro macro{name, ui->lineEditKeys->text(), ui->plainTextEdit->toPlainText(),
+                      ui->lineEditLeftWord->text(), ui->lineEditDescription->text(), false};
+    if (!macro.canBeWritten()) {
+        QMessageBox::warning(this, tr("Macro not saved."),
+                             tr("The macro %1 holds characters that a macro file cannot hold "
+                                "(control characters, U+FFFE, U+FFFF): it was not saved.")
+                                 .arg(name));
+        return;
+    }
+    _engine.saveMacro(name, macro.description, macro.keys, macro.leftWord, macro.content);
 }
 
 // Only the macros that the store holds in the renamed folder change name, wherever the tree

@@ -16,6 +16,23 @@ QString cdataSafe(QString text)
     return text.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
 }
 
+bool holdsOnlyXmlCharacters(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c) || c >= 0xFFFE)
+            return false;
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString Macro::xmlTemplate()
@@ -38,6 +55,12 @@ QString Macro::toXml() const
     return xmlTemplate().arg(escaped(description), escaped(keys), escaped(leftWord),
                              readOnly ? QStringLiteral("readOnly=\"1\"") : QString(),
                              cdataSafe(content));
+}
+
+bool Macro::canBeWritten() const
+{
+    return holdsOnlyXmlCharacters(description) && holdsOnlyXmlCharacters(keys) &&
+           holdsOnlyXmlCharacters(leftWord) && holdsOnlyXmlCharacters(content);
 }
 
 bool Macro::isTabMacro() const

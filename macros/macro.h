@@ -16,6 +16,10 @@ struct Macro
 
     // The text of the macro's file; the name is not part of it.
     QString toXml() const;
+    // Whether the fields hold only characters that XML 1.0, and so the macro file, can hold:
+    // no control character but tab, line feed and carriage return, no U+FFFE or U+FFFF, no
+    // unpaired surrogate. A macro that fails this would not read back.
+    bool canBeWritten() const;
     bool isTabMacro() const;
     bool isFolderPlaceholder() const;
 

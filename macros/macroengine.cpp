@@ -58,9 +58,7 @@ QString folderOf(const QString &name)
 MacroEngine::MacroEngine()
     : _xmlHandler(new MacroXmlHandler)
 {
-    _xmlReader.setContentHandler(_xmlHandler.get());
-    _xmlReader.setErrorHandler(_xmlHandler.get());
-    _xmlReader.setLexicalHandler(_xmlHandler.get());
+    _xmlHandler->install(_xmlReader);
 }
 
 // The shortcuts belong to their parent window.
@@ -170,10 +168,19 @@ void MacroEngine::loadMacro(const QString &name)
         qWarning() << "Unable to open macro file " << name;
         return;
     }
+    if (file.size() > MacroXmlHandler::MaxFileSize) {
+        qWarning() << "Unable to read macro file " << file.fileName() << ":"
+                   << QStringLiteral("larger than %1 bytes").arg(MacroXmlHandler::MaxFileSize);
+        return;
+    }
     _xmlHandler->reset();
     QXmlInputSource source(&file);
-    if (!_xmlReader.parse(&source))
+    if (!_xmlReader.parse(&source)) {
+        if (!_xmlHandler->refusal().isEmpty())
+            qWarning() << "Unable to read macro file " << file.fileName() << ":"
+                       << _xmlHandler->refusal();
         return;
+    }
     insertMacro(_xmlHandler->macro(name));
 }
 
@@ -341,6 +348,15 @@ void MacroEngine::saveMacro(const QString &name, const QString &description, con
 {
     if (name.isEmpty())
         return;
+    const auto existing = _macros.find(name);
+    const bool known = existing != _macros.end();
+    const Macro macro{name, keys, content, leftWord, description, known && existing->readOnly};
+    // A macro that would not read back is not written, so that it cannot vanish at the next start.
+    if (!macro.canBeWritten()) {
+        qWarning() << "Unable to write macro file " << name << ":"
+                   << "characters that a macro file cannot hold";
+        return;
+    }
     // The new text replaces the file only once it is wholly written: a failed write keeps the
     // macro as it was on disk and in the store.
     QSaveFile file(macroFilePath(name));
@@ -349,10 +365,6 @@ void MacroEngine::saveMacro(const QString &name, const QString &description, con
         qWarning() << "Unable to open macro file " << name;
         return;
     }
-    const auto existing = _macros.find(name);
-    const bool known = existing != _macros.end();
-
-    const Macro macro{name, keys, content, leftWord, description, known && existing->readOnly};
     file.write(macro.toXml().toUtf8());
     if (!file.commit()) {
         qWarning() << "Unable to write macro file " << name;

@@ -1,6 +1,7 @@
 #include "macroxmlhandler.h"
 
 #include <QDebug>
+#include <QXmlSimpleReader>
 
 QT_WARNING_DISABLE_DEPRECATED
 
@@ -13,6 +14,14 @@ bool isElement(const QString &qName, const char *element)
 
 } // namespace
 
+void MacroXmlHandler::install(QXmlSimpleReader &reader)
+{
+    reader.setContentHandler(this);
+    reader.setErrorHandler(this);
+    reader.setLexicalHandler(this);
+    reader.setDeclHandler(this);
+}
+
 void MacroXmlHandler::reset()
 {
     _keys.clear();
@@ -23,6 +32,8 @@ void MacroXmlHandler::reset()
     _text.clear();
     _collecting = false;
     _justEndedCDATA = false;
+    _depth = 0;
+    _refusal.clear();
 }
 
 Macro MacroXmlHandler::macro(const QString &name) const
@@ -30,10 +41,23 @@ Macro MacroXmlHandler::macro(const QString &name) const
     return Macro{name, _keys, _content, _leftWord, _description, _readOnly};
 }
 
+QString MacroXmlHandler::refusal() const
+{
+    return _refusal;
+}
+
+bool MacroXmlHandler::refuse(const QString &reason)
+{
+    _refusal = reason;
+    return false;
+}
+
 bool MacroXmlHandler::startElement(const QString &, const QString &, const QString &qName,
                                    const QXmlAttributes &atts)
 {
     _justEndedCDATA = false;
+    if (++_depth > MaxDepth)
+        return refuse(QStringLiteral("elements nested deeper than %1 levels").arg(MaxDepth));
     if (isElement(qName, "macro")) {
         _readOnly = atts.value(QStringLiteral("readOnly")).toInt(nullptr, 10) != 0;
     } else if (isElement(qName, "keys") || isElement(qName, "description") ||
@@ -47,6 +71,7 @@ bool MacroXmlHandler::startElement(const QString &, const QString &, const QStri
 bool MacroXmlHandler::endElement(const QString &, const QString &, const QString &qName)
 {
     _justEndedCDATA = false;
+    --_depth;
     if (isElement(qName, "keys"))
         _keys = _text.trimmed();
     else if (isElement(qName, "leftWord"))
@@ -61,13 +86,19 @@ bool MacroXmlHandler::characters(const QString &ch)
 {
     if (!ch.isEmpty())
         _justEndedCDATA = false;
-    if (_collecting)
-        _text += ch;
+    if (!_collecting)
+        return true;
+    if (_text.size() > MaxTextLength - ch.size())
+        return refuse(QStringLiteral("a text longer than %1 characters").arg(MaxTextLength));
+    _text += ch;
     return true;
 }
 
 bool MacroXmlHandler::fatalError(const QXmlParseException &exception)
 {
+    // A refused file is reported once, with its name, by the store.
+    if (!_refusal.isEmpty())
+        return false;
     qWarning() << "Fatal error on line" << exception.lineNumber() << ", column"
                << exception.columnNumber() << ":" << exception.message();
     return false;
@@ -87,4 +118,25 @@ bool MacroXmlHandler::endCDATA()
     _collecting = false;
     _justEndedCDATA = true;
     return true;
+}
+
+// Macro files have no document type: refused before any entity could be declared or expanded.
+bool MacroXmlHandler::startDTD(const QString &, const QString &, const QString &)
+{
+    return refuse(QStringLiteral("a document type declaration"));
+}
+
+bool MacroXmlHandler::internalEntityDecl(const QString &, const QString &)
+{
+    return refuse(QStringLiteral("an entity declaration"));
+}
+
+bool MacroXmlHandler::externalEntityDecl(const QString &, const QString &, const QString &)
+{
+    return refuse(QStringLiteral("an entity declaration"));
+}
+
+QString MacroXmlHandler::errorString() const
+{
+    return _refusal.isEmpty() ? QXmlDefaultHandler::errorString() : _refusal;
 }

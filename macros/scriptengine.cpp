@@ -6,10 +6,12 @@
 #include <app/widgetfile.h>
 #include <editor/widgettextedit.h>
 
+#include <QApplication>
 #include <QDebug>
 #include <QScriptContext>
 #include <QStringList>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -117,6 +119,9 @@ ScriptEngine::ScriptEngine()
     globalObject().setProperty(QStringLiteral("write"), newFunction(writeFunction));
     globalObject().setProperty(QStringLiteral("debug"), newFunction(debugFunction));
     globalObject().setProperty(QStringLiteral("useEditor"), newFunction(useEditorFunction));
+    // A script that never ends must not freeze the program: events go on while it runs, and the
+    // time limit can stop it.
+    setProcessEventsInterval(ProcessEventsInterval);
 }
 
 ScriptEngine::~ScriptEngine() = default;
@@ -214,15 +219,62 @@ void ScriptEngine::declarePlaceholders()
     }
 }
 
-void ScriptEngine::evaluateScript()
+void ScriptEngine::release()
 {
-    evaluate(_script, QString(), 1);
-    if (!hasUncaughtException())
+    _editor = nullptr;
+    if (!isEvaluating()) {
+        delete this;
         return;
+    }
+    _released = true;
+    abortEvaluation();
+}
+
+bool ScriptEngine::deleteIfReleased()
+{
+    if (!_released || isEvaluating())
+        return false;
+    delete this;
+    return true;
+}
+
+bool ScriptEngine::evaluateScript()
+{
+    _timedOut = false;
+    // The timer fires while the engine processes events during the script.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &limit, [this, &limit] {
+        if (!isEvaluating())
+            return;
+        // A dialog open above the script holds it up: that time is the user's, not the script's.
+        if (QApplication::activeModalWidget()) {
+            limit.start();
+            return;
+        }
+        _timedOut = true;
+        abortEvaluation();
+    });
+    limit.start(_timeLimit);
+    evaluate(_script, QString(), 1);
+    limit.stop();
+    if (_released)
+        return false;
+    if (_timedOut) {
+        clearExceptions();
+        qDebug().noquote() << QLatin1String("Uncaught Exception : ") +
+                                  QStringLiteral("Error: the script ran for more than %1 ms and "
+                                                 "was stopped")
+                                      .arg(_timeLimit);
+        return false;
+    }
+    if (!hasUncaughtException())
+        return true;
     const QString exception = uncaughtException().toString();
     clearExceptions();
     if (!exception.isEmpty())
         qDebug().noquote() << QLatin1String("Uncaught Exception : ") + exception;
+    return true;
 }
 
 void ScriptEngine::write(const QString &text)
@@ -350,13 +402,20 @@ void ScriptEngine::clearFields()
     _fields.clear();
 }
 
-void ScriptEngine::runMacro(const QString &content, WidgetTextEdit *editor,
+bool ScriptEngine::runMacro(const QString &content, WidgetTextEdit *editor,
                             const QVector<QString> &captures)
+{
+    const bool finished = expand(content, editor, captures);
+    return !deleteIfReleased() && finished;
+}
+
+bool ScriptEngine::expand(const QString &content, WidgetTextEdit *editor,
+                          const QVector<QString> &captures)
 {
     GuardLock guard(_guard);
     WidgetTextEdit *target = editor ? editor : _editor;
     if (!guard.taken() || !target)
-        return;
+        return true;
     _target = target;
     _fieldValues.clear();
     _captures = captures;
@@ -374,7 +433,10 @@ void ScriptEngine::runMacro(const QString &content, WidgetTextEdit *editor,
     _script = generateScript(content);
     updateWindow();
     declarePlaceholders();
-    evaluateScript();
+    if (!evaluateScript()) {
+        _fields.clear();
+        return false;
+    }
 
     for (int i = 0; i < _fields.size(); ++i) {
         const int number = _fields.at(i).number;
@@ -384,9 +446,16 @@ void ScriptEngine::runMacro(const QString &content, WidgetTextEdit *editor,
             replaceFieldText(i, finalMarker(_fields.at(i).name));
     }
     setFieldsFollowTyping(true);
+    return true;
 }
 
 void ScriptEngine::reevaluate()
+{
+    rerun();
+    deleteIfReleased();
+}
+
+void ScriptEngine::rerun()
 {
     GuardLock guard(_guard);
     WidgetTextEdit *editor = _target;
@@ -425,7 +494,17 @@ void ScriptEngine::reevaluate()
         _scriptCursor->setTextCursor(expansion);
     }
     updateWindow();
-    evaluateScript();
+    if (!evaluateScript()) {
+        _fields.clear();
+        if (_released || !_target)
+            return;
+        block.endEditBlock();
+        // The joined step holds the typing, the removed expansion and the script's writes.
+        editor->undo();
+        editor->clearTextCursors();
+        editor->setScriptRunning(false);
+        return;
+    }
     editor->clearTextCursors();
 
     for (int i = 0; i < _fields.size(); ++i) {

@@ -20,13 +20,25 @@ class WidgetTextEdit;
 class ScriptEngine : public QScriptEngine
 {
 public:
+    // A script running longer is stopped; events are processed while it runs.
+    static constexpr int DefaultTimeLimit = 5000;
+    static constexpr int ProcessEventsInterval = 100;
+
     ScriptEngine();
     ~ScriptEngine() override;
 
     void setEditor(WidgetTextEdit *editor);
-    void runMacro(const QString &content, WidgetTextEdit *editor, const QVector<QString> &captures);
+    // False when the script was stopped or the editor went away while it ran: the caller
+    // undoes the expansion's edits, if its editor still exists.
+    bool runMacro(const QString &content, WidgetTextEdit *editor, const QVector<QString> &captures);
+    // A stopped re-run undoes its own edits and the typing that started it.
     void reevaluate();
     void clearFields();
+    int timeLimit() const { return _timeLimit; }
+    void setTimeLimit(int milliseconds) { _timeLimit = milliseconds; }
+    // The editor's destruction: deletes the engine now, or stops its script and deletes it once
+    // the script has returned (events processed by a script may close the editor).
+    void release();
 
     const QVector<ScriptField> &fields() const { return _fields; }
     QString script() const { return _script; }
@@ -42,10 +54,15 @@ public:
     void write(const QString &text);
 
 private:
+    bool expand(const QString &content, WidgetTextEdit *editor, const QVector<QString> &captures);
+    void rerun();
+    // Deletes a released engine once no script of it runs; true when it did.
+    bool deleteIfReleased();
     void updateWindow();
     void declarePlaceholders();
     void updateFieldCursors();
-    void evaluateScript();
+    // False when the script ran past the time limit or the engine was released meanwhile.
+    bool evaluateScript();
     void replaceFieldText(int index, const QString &text);
     void setFieldsFollowTyping(bool follow);
     static bool isScriptVariableName(const QString &name);
@@ -65,6 +82,9 @@ private:
     QTextCursor _endCursor;
     // Re-entrancy guard, never waited for: a nested expansion does nothing.
     QMutex _guard;
+    int _timeLimit = DefaultTimeLimit;
+    bool _timedOut = false;
+    bool _released = false;
     const QRegExp _placeholder;
     const QRegExp _marker;
 };

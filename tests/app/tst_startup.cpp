@@ -58,6 +58,8 @@ public:
     QString path(const QString &name) const { return _dir.filePath("docs/" + name); }
     // The working folder of the programs started from now on.
     void setWorkingDirectory(const QString &folder) { _workingDirectory = folder; }
+    // The error output of the programs started from now on is kept for the test to read.
+    void setErrorsCaptured(bool captured) { _errorsCaptured = captured; }
 
     QString document(const QString &name, const QByteArray &text) const
     {
@@ -82,7 +84,8 @@ public:
         }
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setProcessChannelMode(_errorsCaptured ? QProcess::SeparateChannels
+                                                       : QProcess::ForwardedErrorChannel);
         process->setStandardOutputFile(QProcess::nullDevice());
         if (!_workingDirectory.isEmpty())
             process->setWorkingDirectory(_workingDirectory);
@@ -123,6 +126,7 @@ public:
 private:
     QTemporaryDir _dir;
     QString _workingDirectory;
+    bool _errorsCaptured = false;
     QProcessEnvironment _environment = QProcessEnvironment::systemEnvironment();
 };
 
@@ -151,6 +155,7 @@ private slots:
     void pendingUpdate_data();
     void pendingUpdate();
     void sessionAcrossStarts();
+    void hostileMacroFiles();
 };
 
 void TestStartup::initTestCase()
@@ -382,6 +387,40 @@ void TestStartup::sessionAcrossStarts()
     QCOMPARE(cancelled.value("visible").toBool(), true);
     QCOMPARE(cancelled.value("tabs").toArray().count(), 2);
     QCOMPARE(sessionKeys(profile), keys);
+}
+
+// A macro file nested 50,000 levels deep overflowed the reader's stack, one expanding an entity to
+// 2.5e9 characters exhausted the memory: the program now starts and names each file once.
+void TestStartup::hostileMacroFiles()
+{
+    Profile profile;
+    profile.settings().setValue("openLastSessionAtStartup", false);
+    const QString folder = profile.dataFolder() + "/macros/";
+    QVERIFY(QDir().mkpath(folder));
+    const int count = 50000;
+    QFile nested(folder + "nested.vellumora-macro");
+    QVERIFY(nested.open(QIODevice::WriteOnly));
+    nested.write("<macro>" + QByteArray("<a>").repeated(count) +
+                 QByteArray("</a>").repeated(count) + "</macro>");
+    nested.close();
+    QFile entity(folder + "entity.vellumora-macro");
+    QVERIFY(entity.open(QIODevice::WriteOnly));
+    entity.write("<!DOCTYPE macro [<!ENTITY e \"" + QByteArray(count, 'x') +
+                 "\">]><macro><description>" + QByteArray("&e;").repeated(count) +
+                 "</description></macro>");
+    entity.close();
+
+    profile.setErrorsCaptured(true);
+    std::unique_ptr<QProcess> process = profile.start({}, "inspect");
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 0);
+    QVERIFY(!profile.readReport().isEmpty());
+    const QString errors = QString::fromUtf8(process->readAllStandardError());
+    for (const QString &file : {nested.fileName(), entity.fileName()}) {
+        const QString warning = "Unable to read macro file  \"" + QDir::cleanPath(file) + "\"";
+        QCOMPARE(errors.count(warning), 1);
+    }
 }
 
 QTEST_MAIN(TestStartup)

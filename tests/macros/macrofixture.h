@@ -57,9 +57,7 @@ inline bool parseMacro(QXmlInputSource *source, const QString &name, Macro *macr
 {
     MacroXmlHandler handler;
     QXmlSimpleReader reader;
-    reader.setContentHandler(&handler);
-    reader.setErrorHandler(&handler);
-    reader.setLexicalHandler(&handler);
+    handler.install(reader);
     handler.reset();
     if (!reader.parse(source))
         return false;

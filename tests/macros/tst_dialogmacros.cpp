@@ -126,6 +126,8 @@ private slots:
     void choosingShowsFields_data();
     void choosingShowsFields();
     void editsSavedOnChoosingAnother();
+    void unwritableEditsRefused_data();
+    void unwritableEditsRefused();
     void lockedMacroEditedAfterUnlocking();
     void lockToggleAloneSavesNothing();
     void keyboardChoosesItem();
@@ -500,6 +502,42 @@ void TestDialogMacros::editsSavedOnChoosingAnother()
     // Choosing another item again saves nothing more.
     choose("Insert begin end");
     QCOMPARE(changed.count(), 1);
+}
+
+void TestDialogMacros::unwritableEditsRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("U+FFFF in the content") << "plainTextEdit" << QString("Q") + QChar(0xFFFF);
+    QTest::newRow("U+FFFE in the description")
+        << "lineEditDescription" << QString("D") + QChar(0xFFFE);
+    QTest::newRow("control character in the left word")
+        << "lineEditLeftWord" << QString("(q") + QChar(0x1) + ")";
+}
+
+// A macro that could not be read back is not saved, and the user is told.
+void TestDialogMacros::unwritableEditsRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    makeDialog();
+    QSignalSpy changed(_engine.get(), &MacroEngine::changed);
+    const QByteArray before = readFile(file("plain"));
+    const Macro stored = _engine->macro("plain");
+    choose("plain");
+    if (auto *content = widget<QPlainTextEdit>(qPrintable(field)))
+        content->setPlainText(text);
+    else
+        widget<QLineEdit>(qPrintable(field))->setText(text);
+    BoxAnswerer answerer("OK");
+    choose("Wrap Begin-End");
+    QCOMPARE(answerer.titles, QStringList{"Macro not saved."});
+    QCOMPARE(answerer.texts,
+             QStringList{"The macro plain holds characters that a macro file cannot hold "
+                         "(control characters, U+FFFE, U+FFFF): it was not saved."});
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(readFile(file("plain")), before);
+    QVERIFY(_engine->macro("plain") == stored);
 }
 
 void TestDialogMacros::lockedMacroEditedAfterUnlocking()

@@ -5,6 +5,7 @@
 #include <editor/widgettextedit.h>
 #include <macros/macro.h>
 #include <macros/macroengine.h>
+#include <macros/macroxmlhandler.h>
 
 #include <QAction>
 #include <QMenu>
@@ -41,6 +42,32 @@ QStringList names(const QList<Macro> &macros)
     return list;
 }
 
+// Records the warnings written while it lives (in place of the test library's own handler).
+class WarningRecorder
+{
+public:
+    WarningRecorder()
+        : _previous(qInstallMessageHandler(record))
+    {
+        recorded().clear();
+    }
+    ~WarningRecorder() { qInstallMessageHandler(_previous); }
+    QStringList warnings() const { return recorded(); }
+
+private:
+    static QStringList &recorded()
+    {
+        static QStringList messages;
+        return messages;
+    }
+    static void record(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            recorded() << message;
+    }
+    const QtMessageHandler _previous;
+};
+
 } // namespace
 
 class TestMacroEngine : public QObject
@@ -64,6 +91,10 @@ private slots:
     void saveMacro();
     void saveTabKeys();
     void savedFileReadsBack();
+    void savedCharactersReadBack_data();
+    void savedCharactersReadBack();
+    void hostileFilesRefused_data();
+    void hostileFilesRefused();
     void renameMacro();
     void renameFolder();
     void deleteMacro();
@@ -436,6 +467,141 @@ void TestMacroEngine::savedFileReadsBack()
     loadFixture(reloaded);
     QCOMPARE(reloaded.macro(name), expected);
     QVERIFY(reloaded.macro(QString::fromUtf8("Équipe/\\")).name.isEmpty());
+}
+
+// Every character that a macro file can hold is saved and read back; a macro holding one that it
+// cannot hold is refused, in any field, and leaves the file and the store as they were.
+void TestMacroEngine::savedCharactersReadBack_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("saved");
+
+    const auto text = [](std::initializer_list<ushort> units) {
+        QString result = "a";
+        for (ushort unit : units)
+            result += QChar(unit);
+        return result + "b";
+    };
+    QTest::newRow("tab, line feed, carriage return")
+        << "content" << text({'\t', '\n', '\r', '\r', '\n'}) << true;
+    QTest::newRow("last characters before the surrogates") << "content" << text({0xD7FF}) << true;
+    QTest::newRow("private use and replacement character")
+        << "content" << text({0xE000, 0xFFFD}) << true;
+    QTest::newRow("surrogate pairs") << "content" << text({0xD83D, 0xDE00, 0xDBFF, 0xDFFF}) << true;
+    QTest::newRow("U+FFFE") << "content" << text({0xFFFE}) << false;
+    QTest::newRow("U+FFFF") << "content" << text({0xFFFF}) << false;
+    QTest::newRow("NUL") << "content" << text({0x0}) << false;
+    QTest::newRow("U+0001") << "content" << text({0x1}) << false;
+    QTest::newRow("vertical tab") << "content" << text({0xB}) << false;
+    QTest::newRow("U+001F") << "content" << text({0x1F}) << false;
+    QTest::newRow("lone high surrogate") << "content" << text({0xD83D}) << false;
+    QTest::newRow("lone high surrogate at the end") << "content" << text({}) + QChar(0xD83D)
+                                                   << false;
+    QTest::newRow("lone low surrogate") << "content" << text({0xDE00}) << false;
+    QTest::newRow("pair in the wrong order") << "content" << text({0xDE00, 0xD83D}) << false;
+    QTest::newRow("U+FFFF in the description") << "description" << text({0xFFFF}) << false;
+    QTest::newRow("U+0001 in the keys") << "keys" << text({0x1}) << false;
+    QTest::newRow("U+FFFE in the left word") << "leftWord" << text({0xFFFE}) << false;
+}
+
+void TestMacroEngine::savedCharactersReadBack()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, saved);
+    MacroEngine engine;
+    loadFixture(engine);
+    QSignalSpy changed(&engine, &MacroEngine::changed);
+    Macro fresh{"fresh", "Ctrl+Alt+F", "content", "(f)", "d", false};
+    Macro edited = engine.macro("Zeta");
+    const QByteArray zetaFile = readFile(_folder + "Zeta.vellumora-macro").toUtf8();
+    for (Macro *macro : {&fresh, &edited}) {
+        if (field == "content")
+            macro->content = text;
+        else if (field == "description")
+            macro->description = text;
+        else if (field == "keys")
+            macro->keys = text;
+        else
+            macro->leftWord = text;
+        if (!saved)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable("Unable to write macro file  \"" + macro->name +
+                                            "\" : characters that a macro file cannot hold"));
+        engine.saveMacro(macro->name, macro->description, macro->keys, macro->leftWord,
+                         macro->content);
+    }
+    MacroEngine reloaded;
+    loadFixture(reloaded);
+    if (saved) {
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(engine.macro("fresh"), fresh);
+        QCOMPARE(reloaded.macro("fresh"), fresh);
+        QCOMPARE(engine.macro("Zeta"), edited);
+        QCOMPARE(reloaded.macro("Zeta"), edited);
+    } else {
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!QFile::exists(_folder + "fresh.vellumora-macro"));
+        QVERIFY(engine.macro("fresh").name.isEmpty());
+        QCOMPARE(readFile(_folder + "Zeta.vellumora-macro").toUtf8(), zetaFile);
+        QCOMPARE(engine.macro("Zeta"), reloaded.macro("Zeta"));
+        QVERIFY(engine.macro("Zeta") != edited);
+    }
+}
+
+// Files that overflowed the reader's stack or exhausted the memory: no record, one warning naming
+// the file.
+void TestMacroEngine::hostileFilesRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("reason");
+
+    const int levels = 50000;
+    QTest::newRow("50,000 levels of nesting")
+        << "<macro>" + QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels) +
+               "</macro>"
+        << "elements nested deeper than 64 levels";
+    QTest::newRow("document type declaration")
+        << QByteArray("<!DOCTYPE macro><macro><description>d</description></macro>")
+        << "a document type declaration";
+    QTest::newRow("entity declaration and references")
+        << QByteArray("<!DOCTYPE macro [<!ENTITY e \"") + QByteArray(100, 'x') +
+               "\">]><macro><description>" + QByteArray("&e;").repeated(100) +
+               "</description></macro>"
+        << "a document type declaration";
+    QTest::newRow("text past the bound")
+        << "<macro><description>" + QByteArray(MacroXmlHandler::MaxTextLength + 1, 'x') +
+               "</description></macro>"
+        << "a text longer than 1048576 characters";
+    QTest::newRow("file past the size bound")
+        << "<macro><!-- " + QByteArray(MacroXmlHandler::MaxFileSize, 'x') + " --></macro>"
+        << "larger than 4194304 bytes";
+}
+
+void TestMacroEngine::hostileFilesRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    MacroEngine engine;
+    loadFixture(engine);
+    const QString path = _folder + "Group/hostile.vellumora-macro";
+    QFile hostile(path);
+    QVERIFY(hostile.open(QIODevice::WriteOnly));
+    hostile.write(file);
+    hostile.close();
+
+    QStringList warnings;
+    {
+        WarningRecorder recorder;
+        engine.loadMacro("Group/hostile");
+        warnings = recorder.warnings();
+    }
+    QVERIFY(engine.macro("Group/hostile").name.isEmpty());
+    QCOMPARE(warnings,
+             QStringList("Unable to read macro file  \"" + path + "\" : \"" + reason + "\""));
+    // The other macros of the folder are read as before.
+    QCOMPARE(engine.macro("Group/one").description, QString("One"));
 }
 
 void TestMacroEngine::renameMacro()

@@ -47,6 +47,13 @@ QString expectedFile(const QString &attribute, const QString &description, const
         .join('\n');
 }
 
+// A macro element holding `inner` under `depth` levels of other elements.
+QString nested(int depth, const QString &inner)
+{
+    return "<macro>" + QStringLiteral("<a>").repeated(depth) + inner +
+           QStringLiteral("</a>").repeated(depth) + "</macro>";
+}
+
 } // namespace
 
 class TestMacroFile : public QObject
@@ -61,6 +68,8 @@ private slots:
     void reader_data();
     void reader();
     void readerKeepsLastCDATA();
+    void refused_data();
+    void refused();
     void fatalErrorWarns();
     void handlerResets();
 };
@@ -175,6 +184,13 @@ void TestMacroFile::reader_data()
     QTest::newRow("content keeps white space")
         << QStringLiteral("<macro><content>  <![CDATA[\n  a  \n]]>  </content></macro>")
         << makeMacro("", "", "", "\n  a  \n", false);
+    QTest::newRow("nesting at the bound")
+        << nested(MacroXmlHandler::MaxDepth - 2, "<description>d</description>")
+        << makeMacro("d", "", "", "", false);
+    QTest::newRow("text at the bound")
+        << "<macro><content><![CDATA[" + QString(MacroXmlHandler::MaxTextLength, 'x') +
+               "]]></content></macro>"
+        << makeMacro("", "", "", QString(MacroXmlHandler::MaxTextLength, 'x'), false);
 }
 
 void TestMacroFile::reader()
@@ -184,6 +200,55 @@ void TestMacroFile::reader()
     Macro read;
     QVERIFY(readMacro(xml, &read));
     QCOMPARE(read, expected);
+}
+
+// Files that would exhaust the reader's stack or the memory are refused, quietly: the store names
+// the file in its one warning.
+void TestMacroFile::refused_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("nesting past the bound")
+        << nested(MacroXmlHandler::MaxDepth, QString()) << "elements nested deeper than 64 levels";
+    QTest::newRow("document type declaration")
+        << QStringLiteral("<!DOCTYPE macro><macro><description>d</description></macro>")
+        << "a document type declaration";
+    QTest::newRow("internal entity")
+        << QStringLiteral("<!DOCTYPE macro [<!ENTITY e \"abc\">]>"
+                          "<macro><description>&e;&e;</description></macro>")
+        << "a document type declaration";
+    QTest::newRow("external entity")
+        << QStringLiteral("<!DOCTYPE macro [<!ENTITY e SYSTEM \"/etc/passwd\">]>"
+                          "<macro><description>&e;</description></macro>")
+        << "a document type declaration";
+    const QString huge(MacroXmlHandler::MaxTextLength + 1, 'x');
+    QTest::newRow("huge content")
+        << "<macro><content><![CDATA[" + huge + "]]></content></macro>"
+        << "a text longer than 1048576 characters";
+    QTest::newRow("huge content in adjacent sections")
+        << "<macro><content><![CDATA[" + huge.mid(1) + "]]><![CDATA[x]]></content></macro>"
+        << "a text longer than 1048576 characters";
+    QTest::newRow("huge description")
+        << "<macro><description>" + huge + "</description></macro>"
+        << "a text longer than 1048576 characters";
+}
+
+void TestMacroFile::refused()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, reason);
+    MacroXmlHandler handler;
+    QXmlSimpleReader reader;
+    handler.install(reader);
+    handler.reset();
+    QXmlInputSource source;
+    source.setData(xml);
+    QVERIFY(!reader.parse(&source));
+    QCOMPARE(handler.refusal(), reason);
+    // The next file starts afresh.
+    handler.reset();
+    QCOMPARE(handler.refusal(), QString());
 }
 
 void TestMacroFile::readerKeepsLastCDATA()

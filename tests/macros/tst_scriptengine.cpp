@@ -4,6 +4,7 @@
 #include <macros/scriptcursor.h>
 #include <macros/scriptengine.h>
 
+#include <QDialog>
 #include <QMetaMethod>
 #include <QScriptValue>
 #include <QtTest>
@@ -109,6 +110,12 @@ private slots:
     void retypingEmptiedField();
     void wrapBeginEnd();
     void simpleDocument();
+    void runawayScriptStopped_data();
+    void runawayScriptStopped();
+    void runawayRerunStopped();
+    void secondMacroBlockedDuringScript();
+    void editorClosedDuringScript();
+    void dialogTimeNotCounted();
 
 private:
     std::unique_ptr<WidgetTextEdit> _editor;
@@ -689,6 +696,126 @@ void TestScriptEngine::simpleDocument()
     QVERIFY(_editor->applyMacro(macro, true));
     QVERIFY(!_editor->isScriptRunning());
     QCOMPARE(_editor->textCursor().selectedText(), fieldMarker("Type"));
+}
+
+const int ShortLimit = 200;
+
+QString stoppedReport()
+{
+    return QStringLiteral("Uncaught Exception : Error: the script ran for more than %1 ms and was "
+                          "stopped")
+        .arg(ShortLimit);
+}
+
+// A script that never ends is stopped at the time limit, reported as an uncaught exception, and
+// its edits are undone; events go on while it runs and the user can type afterwards.
+void TestScriptEngine::runawayScriptStopped_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::newRow("endless loop") << "<?var i = 0; while (i < 10) { }?>";
+    QTest::newRow("text and fields written before the loop")
+        << "before ${a} <?write('written'); cursor.moveStart(); write('at start');"
+           "for (;;) {}?>after";
+    QTest::newRow("endless recursion caught and retried")
+        << "x<?function f() { try { for (;;) {} } catch (e) { f(); } } f();?>";
+}
+
+void TestScriptEngine::runawayScriptStopped()
+{
+    QFETCH(QString, content);
+    _editor->setPlainText("Hello world");
+    QTextCursor cursor = _editor->textCursor();
+    cursor.setPosition(5);
+    _editor->setTextCursor(cursor);
+    _editor->textCursor().insertText(",");
+    const QString before = _editor->toPlainText();
+    const int undoSteps = _editor->document()->availableUndoSteps();
+    ScriptEngine *engine = _editor->scriptEngine();
+    engine->setTimeLimit(ShortLimit);
+
+    bool firedDuringScript = false;
+    QTimer::singleShot(0, _editor.get(), [&] { firedDuringScript = engine->isEvaluating(); });
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(stoppedReport()));
+    QVERIFY(_editor->applyMacro(makeMacro(".*", content), true));
+    QVERIFY(firedDuringScript);
+    QCOMPARE(_editor->toPlainText(), before);
+    QCOMPARE(_editor->document()->availableUndoSteps(), undoSteps);
+    QVERIFY(engine->fields().isEmpty());
+    QVERIFY(!_editor->isScriptRunning());
+
+    QTest::keyClicks(_editor.get(), "ok");
+    QCOMPARE(_editor->toPlainText(), QString("Hello,ok world"));
+}
+
+// A re-run that never ends undoes the typing that started it; the expansion stays as it was.
+void TestScriptEngine::runawayRerunStopped()
+{
+    _editor->scriptEngine()->setTimeLimit(ShortLimit);
+    QVERIFY(_editor->applyMacro(makeMacro(".*", "${a}<?if (a == 'x') for (;;) {}?>!"), true));
+    const QString expanded = _editor->toPlainText();
+    QCOMPARE(expanded, fieldMarker("a") + "!");
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(stoppedReport()));
+    typeText(*_editor, "x");
+    QCOMPARE(_editor->toPlainText(), expanded);
+    QVERIFY(!_editor->isScriptRunning());
+    QVERIFY(_editor->scriptEngine()->fields().isEmpty());
+}
+
+// Events processed during a script may trigger another macro in the same editor: it does nothing.
+void TestScriptEngine::secondMacroBlockedDuringScript()
+{
+    _editor->setPlainText("text");
+    _editor->moveCursor(QTextCursor::End);
+    _editor->scriptEngine()->setTimeLimit(ShortLimit);
+    // Another editor's macro runs in that editor's own engine.
+    WidgetTextEdit other(nullptr);
+    other.setPlainText(QString());
+    bool triedDuringScript = false;
+    QTimer::singleShot(0, _editor.get(), [this, &triedDuringScript, &other] {
+        triedDuringScript = _editor->scriptEngine()->isEvaluating();
+        _editor->applyMacro(makeMacro(".*", "SECOND"), true);
+        _editor->scriptEngine()->reevaluate();
+        other.applyMacro(makeMacro(".*", "OTHER<?write(1 + 1);?>"), true);
+    });
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(stoppedReport()));
+    QVERIFY(_editor->applyMacro(makeMacro(".*", "FIRST<?for (;;) {}?>"), true));
+    QVERIFY(triedDuringScript);
+    QCOMPARE(_editor->toPlainText(), QString("text"));
+    QCOMPARE(other.toPlainText(), QString("OTHER2"));
+}
+
+// Events processed during a script may close its editor: the script stops, nothing touches the
+// editor again and its engine goes once the script has returned.
+void TestScriptEngine::editorClosedDuringScript()
+{
+    WidgetTextEdit *editor = _editor.get();
+    const QPointer<WidgetTextEdit> alive(editor);
+    const QPointer<QObject> engine(editor->scriptEngine());
+    bool closedDuringScript = false;
+    QTimer::singleShot(0, editor, [this, &closedDuringScript] {
+        closedDuringScript = _editor->scriptEngine()->isEvaluating();
+        _editor.reset();
+    });
+    QVERIFY(editor->applyMacro(makeMacro(".*", "FIRST<?for (;;) {}?>"), true));
+    QVERIFY(closedDuringScript);
+    QVERIFY(!alive);
+    QVERIFY(!engine);
+}
+
+// A script waiting for a dialog longer than the limit (a slot that asks the user) is not stopped.
+void TestScriptEngine::dialogTimeNotCounted()
+{
+    ScriptEngine *engine = _editor->scriptEngine();
+    engine->setTimeLimit(ShortLimit);
+    const auto ask = [](QScriptContext *, QScriptEngine *scriptEngine) {
+        QDialog dialog;
+        QTimer::singleShot(3 * ShortLimit, &dialog, &QDialog::accept);
+        dialog.exec();
+        return scriptEngine->undefinedValue();
+    };
+    engine->globalObject().setProperty("ask", engine->newFunction(ask));
+    QVERIFY(_editor->applyMacro(makeMacro(".*", "before <?ask();?>after"), true));
+    QCOMPARE(_editor->toPlainText(), QString("before after"));
 }
 
 QTEST_MAIN(TestScriptEngine)

@@ -26,3 +26,10 @@ echo "== highlighter"
 QT_QPA_PLATFORM=offscreen "$bin/bench_syntaxhighlighter" 2>/dev/null
 echo "== log filter"
 "$bin/bench_latexoutputfilter" 2>/dev/null
+echo "== PDF view: the 26,000-line document compiled (649 pages) scrolled at zoom 2"
+if [ -x "$bin/bench_pdfscroll" ]; then
+    QT_QPA_PLATFORM=offscreen "$bin/bench_pdfscroll" 2>/dev/null
+else
+    echo "missing $bin/bench_pdfscroll: build the target bench_pdfscroll first" >&2
+    exit 1
+fi

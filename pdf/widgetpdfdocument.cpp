@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <new>
 
 #include <poppler-qt5.h>
@@ -228,6 +229,8 @@ void WidgetPdfDocument::paintEvent(QPaintEvent *)
     const int pageCount = _pageSizes.size();
     const int viewBottom = height() - _offset.y();
     int top = 0;
+    int firstDrawn = -1;
+    int lastDrawn = -1;
     for (int i = 0; i < pageCount; ++i) {
         const QSize size = _pageSizes.at(i);
         if (-_offset.y() > top + size.height() * _zoom) {
@@ -237,6 +240,9 @@ void WidgetPdfDocument::paintEvent(QPaintEvent *)
         const int drawnWidth = int(size.width() * _zoom);
         const int drawnHeight = int(size.height() * _zoom);
         painter.drawImage(QRect(0, top, drawnWidth, drawnHeight), pageImage(i));
+        if (firstDrawn < 0)
+            firstDrawn = i;
+        lastDrawn = i;
 
         if (alpha >= 0 && (i == _syncPage + 1 || i == _syncPage)) {
             painter.setPen(Qt::NoPen);
@@ -255,6 +261,27 @@ void WidgetPdfDocument::paintEvent(QPaintEvent *)
             break;
         top = next;
     }
+    if (firstDrawn >= 0)
+        dropPagesAwayFrom(firstDrawn, lastDrawn);
+}
+
+void WidgetPdfDocument::dropPagesAwayFrom(int firstShown, int lastShown)
+{
+    // Only the shown pages and a few on either side keep their images, so that memory does not
+    // grow with the pages seen and a short scroll back shows kept images.
+    const int first = firstShown - KeptPagesAround;
+    const int last = lastShown + KeptPagesAround;
+    for (int i = 0; i < int(_pageImages.size()); ++i) {
+        if ((i < first || i > last) && _pageRendered[i]) {
+            _pageImages[i].reset();
+            _pageRendered[i] = false;
+        }
+    }
+}
+
+int WidgetPdfDocument::renderedPageCount() const
+{
+    return int(std::count(_pageRendered.begin(), _pageRendered.end(), true));
 }
 
 void WidgetPdfDocument::paintPageNumber(QPainter &painter, int page, int top, int height)

@@ -25,12 +25,16 @@ class Document;
 class Link;
 } // namespace Poppler
 
-// The PDF page view of one document: every page in one column, rendered when first shown, with
-// zoom, drag, internal links, a fading highlight and SyncTeX jumps in both directions.
+// The PDF page view of one document: every page in one column, rendered when shown and kept
+// while near the view, with zoom, drag, internal links, a fading highlight and SyncTeX jumps in
+// both directions.
 class WidgetPdfDocument : public QWidget
 {
     Q_OBJECT
 public:
+    // Pages on either side of the shown ones whose images a paint keeps.
+    static constexpr int KeptPagesAround = 2;
+
     struct LinkArea
     {
         QRectF area;
@@ -53,7 +57,10 @@ public:
     void initDocument();
     void updateScrollBar();
     void clampOffsets();
+    // The page's image, rendered when it has none; valid until the next paint.
     const QImage &pageImage(int page);
+    // The pages that hold an image now.
+    int renderedPageCount() const;
     void scrollToRect(int page, int y, int height);
     void collectLinks();
     bool followLinkAt(QPointF pos);
@@ -91,6 +98,7 @@ private:
     void loadDocument();
     void dropDocument();
     void freePageCache();
+    void dropPagesAwayFrom(int firstShown, int lastShown);
     void deleteLinks();
     void openSyncTex();
     void releaseScanner();

@@ -3,6 +3,7 @@
 // Fixture documents compiled with the real pdflatex into a temporary folder.
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRectF>
 #include <QString>
@@ -43,4 +44,34 @@ inline QRectF wordBox(const QString &pdf, int page, const QString &word)
         return QRectF();
     const QList<QRectF> found = pdfPage->search(word);
     return found.isEmpty() ? QRectF() : found.first();
+}
+
+// Writes <stem>.tex into folder: pageCount pages of 300 x 400 points, each with its number in
+// large letters, and compiles it.
+inline bool compileLongFixture(const QString &folder, const QString &stem, int pageCount)
+{
+    QString text = QStringLiteral("\\documentclass{article}\n"
+                                  "\\usepackage[paperwidth=300bp,paperheight=400bp,"
+                                  "margin=30bp]{geometry}\n"
+                                  "\\pagestyle{empty}\n\\begin{document}\n");
+    for (int page = 1; page <= pageCount; ++page)
+        text += QStringLiteral("{\\Huge Page %1}\n\nThe text of page %1.\n\\newpage\n").arg(page);
+    text += QStringLiteral("\\end{document}\n");
+    QFile file(folder + QLatin1Char('/') + stem + QStringLiteral(".tex"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        return false;
+    file.close();
+    return compileFixture(folder, stem + QStringLiteral(".tex"));
+}
+
+// A page rendered by poppler alone with the view's render hints at the given resolution.
+inline QImage freshPageRender(const QString &pdf, int page, double dpi)
+{
+    std::unique_ptr<Poppler::Document> document(Poppler::Document::load(pdf));
+    if (!document)
+        return QImage();
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    std::unique_ptr<Poppler::Page> pdfPage(document->page(page));
+    return pdfPage ? pdfPage->renderToImage(dpi, dpi) : QImage();
 }

@@ -19,6 +19,7 @@ private slots:
     void initTestCase();
     void rendersAtWindowRatio_data();
     void rendersAtWindowRatio();
+    void pageShownAgainRendersAtWindowRatio();
 
 private:
     QTemporaryDir _folder;
@@ -31,6 +32,7 @@ void TestPdfHiDpi::initTestCase()
          {QStringLiteral("doc.tex"), QStringLiteral("sub.tex"), QStringLiteral("defs.tex")})
         QVERIFY(copyFixture(name, _folder.path()));
     QVERIFY(compileFixture(_folder.path(), QStringLiteral("doc.tex")));
+    QVERIFY(compileLongFixture(_folder.path(), QStringLiteral("long"), 12));
 }
 
 void TestPdfHiDpi::rendersAtWindowRatio_data()
@@ -72,6 +74,35 @@ void TestPdfHiDpi::rendersAtWindowRatio()
         for (int x = 120; x < 600 && !dark; ++x)
             dark = qGray(shown.pixel(x, y)) < 100;
     QVERIFY(dark);
+}
+
+void TestPdfHiDpi::pageShownAgainRendersAtWindowRatio()
+{
+    WidgetTextEdit editor(nullptr);
+    WidgetPdfViewer viewer;
+    WidgetPdfDocument *view = viewer.widgetPdfDocument();
+    viewer.resize(400, 600);
+    viewer.show();
+    File *file = editor.getCurrentFile();
+    file->open(_folder.filePath(QStringLiteral("long.tex")));
+    view->setFile(file);
+    view->setEditors(&editor, nullptr);
+    view->initDocument();
+    QScrollBar *scrollBar = view->findChild<QScrollBar *>();
+    view->grab();
+    const QImage first = view->pageImage(0);
+    QCOMPARE(first.size(), QSize(600, 800));
+
+    // Scrolled to the end, the first page's image is dropped; back at the top it renders again
+    // at the window's ratio.
+    scrollBar->setValue(scrollBar->maximum());
+    view->grab();
+    scrollBar->setValue(0);
+    view->grab();
+    const QImage again = view->pageImage(0);
+    QVERIFY(again.cacheKey() != first.cacheKey());
+    QCOMPARE(again, first);
+    QCOMPARE(again, freshPageRender(_folder.filePath(QStringLiteral("long.pdf")), 0, 144));
 }
 
 int main(int argc, char **argv)

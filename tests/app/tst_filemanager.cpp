@@ -340,8 +340,11 @@ void TestFileManager::relaysEveryDocument()
     disconnect(&FileManager::Instance, nullptr, this, nullptr);
     QCOMPARE(order, QList<QString>({"bool 1", "plain"}));
 
+    // The cursor position is the current document's only: the status bar shows one.
     QSignalSpy position(&FileManager::Instance, &FileManager::cursorPositionChanged);
     emit first->widgetTextEdit()->cursorPositionChanged(3, 4);
+    QCOMPARE(position.count(), 0);
+    emit FileManager::Instance.currentWidgetFile()->widgetTextEdit()->cursorPositionChanged(3, 4);
     QCOMPARE(position.count(), 1);
     QCOMPARE(position.at(0).at(0).toInt(), 3);
     QCOMPARE(position.at(0).at(1).toInt(), 4);

@@ -4,6 +4,7 @@
 // VELLUMORA_DRIVER_MODE selects the scenario, VELLUMORA_DRIVER_REPORT names the report file.
 #include <app/mainwindow.h>
 #include <app/widgetfile.h>
+#include <app/widgetstatusbar.h>
 #include <app/widgettab.h>
 #include <document/builder.h>
 #include <document/file.h>
@@ -20,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -489,6 +491,100 @@ void compileAndJump(MainWindow *window)
     writeReport(report);
 }
 
+// The tab of the document whose file name ends with name, -1 when none.
+int tabOf(MainWindow *window, const QString &name)
+{
+    for (int i = 0; i < window->widgetTab()->count(); ++i) {
+        if (window->widgetTab()->widgetFile(i)->file()->getFilename().endsWith(name))
+            return i;
+    }
+    return -1;
+}
+
+QJsonObject statusOf(MainWindow *window)
+{
+    const QLabel *message = window->widgetStatusBar()->messageLabel();
+    return {{"width", window->width()},
+            {"minimumWidth", window->minimumSize().width()},
+            {"minimumHintWidth", window->minimumSizeHint().width()},
+            {"message", message->text()},
+            {"messageTip", message->toolTip()},
+            {"position", window->widgetStatusBar()->positionLabel()->text()}};
+}
+
+// The program opened main.tex; chap.tex, an input of it, in the same folder of a long name, is
+// forwarded as by a second instance: narrows the window, types into chap.tex without saving,
+// goes back to main.tex, switches the theme, compiles with the default command from the
+// "Compiler" menu and closes the window.
+void buildFromMaster(MainWindow *window)
+{
+    QJsonObject report;
+    window->resize(800, window->height());
+    QTest::qWait(200);
+    report.insert("narrowed", statusOf(window));
+    window->onOtherInstanceMessage(QStringLiteral("Vellumora#!#")
+                                   + qEnvironmentVariable("VELLUMORA_DRIVER_FORWARD"));
+    QTest::qWait(200);
+    report.insert("forwarded", statusOf(window));
+
+    WidgetFile *master = window->widgetTab()->widgetFile(tabOf(window, "/main.tex"));
+    WidgetFile *chapter = window->widgetTab()->widgetFile(tabOf(window, "/chap.tex"));
+    report.insert("linked", chapter->masterWidgetFile() == master);
+    window->widgetTab()->setCurrentIndex(tabOf(window, "/chap.tex"));
+    QTest::qWait(100);
+    WidgetTextEdit *chapterEditor = chapter->widgetTextEdit();
+    chapterEditor->setFocus();
+    putCursorOnBlock(chapterEditor, 0);
+    QTest::keyClicks(chapterEditor, QStringLiteral("Platypus "));
+    report.insert("chapterModified", chapter->file()->isModified());
+
+    window->widgetTab()->setCurrentIndex(tabOf(window, "/main.tex"));
+    QTest::qWait(100);
+    WidgetTextEdit *masterEditor = master->widgetTextEdit();
+    QTextCursor cursor(masterEditor->document()->findBlockByNumber(3));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    masterEditor->setTextCursor(cursor);
+    report.insert("beforeTheme", statusOf(window));
+    auto *themes = window->findChild<QMenu *>(QStringLiteral("menuTh_me"));
+    for (QAction *theme : themes->actions()) {
+        if (theme->isCheckable() && !theme->isChecked()) {
+            report.insert("theme", theme->text());
+            theme->trigger();
+            break;
+        }
+    }
+    QTest::qWait(100);
+    report.insert("afterTheme", statusOf(window));
+
+    Builder *builder = master->file()->getBuilder();
+    bool succeeded = false, failed = false;
+    QObject::connect(builder, &Builder::success, window, [&succeeded] { succeeded = true; });
+    QObject::connect(builder, &Builder::error, window, [&failed] { failed = true; });
+    report.insert("compile", chooseFromMenu(window, QStringLiteral("menuBuild"),
+                                            window->findChild<QAction *>(
+                                                QStringLiteral("actionDefaultCommandLatex"))));
+    const bool finished = QTest::qWaitFor([&] { return succeeded || failed; }, 120000);
+    QFile saved(chapter->file()->getFilename());
+    saved.open(QIODevice::ReadOnly);
+    const QString output = QFileInfo(master->file()->getFilename()).absolutePath()
+                           + QStringLiteral("/main.pdf");
+    QRectF box;
+    report.insert("build", QJsonObject{{"finished", finished},
+                                       {"success", succeeded},
+                                       {"chapterModified", chapter->file()->isModified()},
+                                       {"chapterOnDisk", QString::fromUtf8(saved.readAll())},
+                                       {"wordPage", PdfFacts(output).find("Platypus", &box)},
+                                       {"log", builder->getOutput().right(2000)}});
+    report.insert("built", statusOf(window));
+    // A document left unsaved would be asked about: the answer drops it.
+    auto *prompts = new QJsonArray;
+    answerPrompts({QMessageBox::No}, prompts);
+    window->close();
+    report.insert("visibleAfterClose", window->isVisible());
+    report.insert("prompts", *prompts);
+    writeReport(report);
+}
+
 void startDriver()
 {
     const QString mode = qEnvironmentVariable("VELLUMORA_DRIVER_MODE");
@@ -505,6 +601,8 @@ void startDriver()
         whenReady(-1, watch);
     } else if (mode == QLatin1String("compile")) {
         whenReady(1, compileAndJump);
+    } else if (mode == QLatin1String("master")) {
+        whenReady(1, buildFromMaster);
     }
 }
 } // namespace

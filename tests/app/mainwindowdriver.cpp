@@ -585,6 +585,55 @@ void buildFromMaster(MainWindow *window)
     writeReport(report);
 }
 
+// The program opened book.tex, whose \\input{newpart} names no file yet: a Ctrl+click on it makes
+// the child, text is typed into it, it is compiled from the "Compiler" menu, and the window
+// closes without saving anything more.
+void buildFromNewChild(MainWindow *window)
+{
+    QJsonObject report;
+    WidgetFile *book = window->widgetTab()->widgetFile(0);
+    WidgetTextEdit *bookEditor = book->widgetTextEdit();
+    QTextCursor link(bookEditor->document());
+    link.setPosition(bookEditor->toPlainText().indexOf(QStringLiteral("newpart")) + 3);
+    bookEditor->setFocus();
+    QTest::mouseClick(bookEditor->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      bookEditor->cursorRect(link).center());
+    QTest::qWait(200);
+    WidgetFile *part = window->widgetTab()->widgetFile(window->widgetTab()->currentIndex());
+    report.insert("created", part->file()->getFilename());
+    report.insert("linked", part->masterWidgetFile() == book);
+    WidgetTextEdit *partEditor = part->widgetTextEdit();
+    partEditor->moveCursor(QTextCursor::End);
+    QTest::keyClick(partEditor, Qt::Key_Return);
+    QTest::keyClicks(partEditor, QStringLiteral("Fresh part."));
+
+    Builder *builder = part->file()->getBuilder();
+    bool succeeded = false, failed = false;
+    int pdfChanges = 0;
+    QObject::connect(builder, &Builder::success, window, [&succeeded] { succeeded = true; });
+    QObject::connect(builder, &Builder::error, window, [&failed] { failed = true; });
+    QObject::connect(builder, &Builder::pdfChanged, window, [&pdfChanges] { ++pdfChanges; });
+    report.insert("compile", chooseFromMenu(window, QStringLiteral("menuBuild"),
+                                            window->findChild<QAction *>(
+                                                QStringLiteral("actionDefaultCommandLatex"))));
+    const bool finished =
+        QTest::qWaitFor([&] { return (succeeded && pdfChanges > 0) || failed; }, 120000);
+    QTest::qWait(200);
+    WidgetPdfDocument *pdf = part->widgetPdfViewer()->widgetPdfDocument();
+    report.insert("build", QJsonObject{{"finished", finished},
+                                       {"success", succeeded},
+                                       {"partModified", part->file()->isModified()},
+                                       {"log", builder->getOutput().right(2000)}});
+    report.insert("view", QJsonObject{{"visible", pdf->isVisible()},
+                                      {"page", !pdf->pageImage(0).isNull()}});
+    auto *prompts = new QJsonArray;
+    answerPrompts({QMessageBox::No}, prompts);
+    window->close();
+    report.insert("visibleAfterClose", window->isVisible());
+    report.insert("prompts", *prompts);
+    writeReport(report);
+}
+
 void startDriver()
 {
     const QString mode = qEnvironmentVariable("VELLUMORA_DRIVER_MODE");
@@ -603,6 +652,8 @@ void startDriver()
         whenReady(1, compileAndJump);
     } else if (mode == QLatin1String("master")) {
         whenReady(1, buildFromMaster);
+    } else if (mode == QLatin1String("child")) {
+        whenReady(1, buildFromNewChild);
     }
 }
 } // namespace

@@ -88,6 +88,7 @@ private slots:
     void initTestCase();
     void compileViewAndJump();
     void buildFromTheMaster();
+    void buildFromANewChild();
 };
 
 void TestEndToEnd::initTestCase()
@@ -253,6 +254,47 @@ void TestEndToEnd::buildFromTheMaster()
     QCOMPARE(build.value("wordPage").toInt(), 0);
     QCOMPARE(report.value("built").toObject().value("width").toInt(), 800);
 
+    QCOMPARE(report.value("prompts").toArray().count(), 0);
+    QVERIFY(!report.value("visibleAfterClose").toBool());
+}
+
+// A child made by Ctrl+click on an input that names no file compiles its master and shows the
+// master's PDF beside it.
+void TestEndToEnd::buildFromANewChild()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcessEnvironment environment;
+    QVERIFY(prepareProfile(dir, &environment));
+    QVERIFY(QDir().mkpath(dir.filePath("docs")));
+    const QString book = dir.filePath("docs/book.tex");
+    QFile file(book);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\\documentclass{article}\n\\begin{document}\nThe book.\n"
+               "\\input{newpart}\n\\end{document}\n");
+    file.close();
+
+    const QString reportFile = dir.filePath("report.json");
+    QProcess program;
+    QVERIFY2(runDriven(environment, "child", reportFile, {book}, &program),
+             "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QFile reported(reportFile);
+    QVERIFY2(reported.open(QIODevice::ReadOnly), "no report");
+    const QJsonObject report = QJsonDocument::fromJson(reported.readAll()).object();
+
+    QCOMPARE(report.value("created").toString(), dir.filePath("docs/newpart.tex"));
+    QVERIFY(report.value("linked").toBool());
+    QCOMPARE(report.value("compile").toObject().value("triggered").toInt(), 1);
+    const QJsonObject build = report.value("build").toObject();
+    QVERIFY2(build.value("success").toBool(), qPrintable(build.value("log").toString()));
+    QVERIFY(!build.value("partModified").toBool());
+    QVERIFY(QFileInfo::exists(dir.filePath("docs/book.pdf")));
+    QVERIFY(!QFileInfo::exists(dir.filePath("docs/newpart.pdf")));
+    const QJsonObject view = report.value("view").toObject();
+    QVERIFY(view.value("visible").toBool());
+    QVERIFY2(view.value("page").toBool(), "the child's view shows no PDF");
     QCOMPARE(report.value("prompts").toArray().count(), 0);
     QVERIFY(!report.value("visibleAfterClose").toBool());
 }

@@ -62,8 +62,11 @@ bool FileManager::newFile(MainWindow *mainWindow)
     if (_pdfSynchronized)
         connectPdfSynchronization(widget, true);
     WidgetTextEdit *editor = widget->widgetTextEdit();
-    connect(editor, &WidgetTextEdit::cursorPositionChanged, this,
-            &FileManager::sendCursorPositionChanged);
+    // Re-highlighting every document moves every cursor: only the current one is shown.
+    connect(editor, &WidgetTextEdit::cursorPositionChanged, this, [this, widget](int x, int y) {
+        if (widget == currentWidgetFile())
+            sendCursorPositionChanged(x, y);
+    });
     Builder *builder = widget->file()->getBuilder();
     connect(builder, &Builder::statusChanged, this, &FileManager::sendMessageFromCurrentFile);
     connect(widget->file(), &File::modified, this, &FileManager::sendCurrentFileModified);

@@ -324,7 +324,8 @@ bool WidgetFile::saveForBuild()
         saveAs(QString());
         return !file()->getFilename().isEmpty();
     }
-    if (file()->save(false))
+    // A master saves its linked children with it, or the PDF would miss their edits.
+    if (file()->save(true))
         return true;
     reportSaveFailure();
     return false;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegExp>
+#include <QResizeEvent>
 #include <QSettings>
 #include <QTimer>
 
@@ -42,6 +43,52 @@ QString positionText(int row, int column)
 }
 } // namespace
 
+namespace {
+// The message label: a message as long as a file path is elided to the width the bar gives the
+// label (the whole text in its tooltip), so it never widens the bar nor the window.
+class MessageLabel : public QLabel
+{
+public:
+    explicit MessageLabel(QWidget *parent)
+        : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    }
+
+    void setMessage(const QString &message)
+    {
+        _message = message;
+        setToolTip(message);
+        elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        QLabel::showEvent(event);
+        elide();
+    }
+
+private:
+    // A label not laid out yet has no width of its own: it holds the whole text until shown.
+    void elide()
+    {
+        ensurePolished();
+        setText(isVisible() ? fontMetrics().elidedText(_message, Qt::ElideRight,
+                                                       contentsRect().width())
+                            : _message);
+    }
+
+    QString _message;
+};
+} // namespace
+
 WidgetStatusBar::WidgetStatusBar(QWidget *parent)
     : QStatusBar(parent)
     , ui(new Ui::WidgetStatusBar)
@@ -64,11 +111,12 @@ WidgetStatusBar::WidgetStatusBar(QWidget *parent)
                                   + normalForeground());
     addPermanentWidget(_positionLabel, 0);
 
-    _messageLabel = new QLabel(this);
+    auto *messageLabel = new MessageLabel(this);
+    _messageLabel = messageLabel;
     // Messages may carry file names: shown as plain text.
     _messageLabel->setTextFormat(Qt::PlainText);
     _messageLabel->setStyleSheet(QStringLiteral("font-size:11px; color:") + normalForeground());
-    connect(this, &QStatusBar::messageChanged, _messageLabel, &QLabel::setText);
+    connect(this, &QStatusBar::messageChanged, messageLabel, &MessageLabel::setMessage);
     addPermanentWidget(_messageLabel, 1);
 
     _structureButton = new WidgetStatusBarButton(this);

@@ -5,6 +5,8 @@
 #include <app/widgetfile.h>
 #include <app/widgettab.h>
 #include <document/file.h>
+#include <pdf/widgetpdfdocument.h>
+#include <pdf/widgetpdfviewer.h>
 
 #include <QDebug>
 #include <QDir>
@@ -60,6 +62,11 @@ bool InputTextAction::execute(QTextCursor cursor, WidgetFile *widgetFile,
     emit FileManager::Instance.filenameChanged(created, path);
     emit FileManager::Instance.filenameChanged(path);
     FileManager::Instance.associate(created, widgetFile, 2);
+    // Its PDF is the master's, as when both are opened from disk.
+    if (created->masterWidgetFile() == widgetFile) {
+        created->file()->setRootFilename(widgetFile->file()->getFilename());
+        created->widgetPdfViewer()->widgetPdfDocument()->updatePdf();
+    }
     created->mainWindow()->insertTexDirRoot();
     created->file()->setModified(true);
     return true;

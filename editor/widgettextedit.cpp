@@ -463,8 +463,11 @@ void WidgetTextEdit::goToLine(int line, QString stringSelected)
     const int column = block.text().indexOf(stringSelected, 0, Qt::CaseSensitive);
     if (column == -1)
         return;
-    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
-    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, stringSelected.length());
+    // The column counts UTF-16 code units in the text's order: moves to the right would step
+    // over whole characters, and leftwards in a right-to-left line.
+    cursor.setPosition(block.position() + column);
+    cursor.setPosition(block.position() + column + stringSelected.length(),
+                       QTextCursor::KeepAnchor);
     setTextCursor(cursor);
 }
 

@@ -47,6 +47,19 @@ bool isMarked(const BlockData *data, int column)
            data->characters.at(column).state == BlockData::Placeholder;
 }
 
+// Columns column - 1 and column both in one marker: two markers written one after the other
+// are one marked run, yet a selection of one of them must not grow over the other.
+bool isInsideOneMarker(const BlockData *data, int column)
+{
+    if (!isMarked(data, column - 1) || !isMarked(data, column))
+        return false;
+    for (const ArgumentInfo &argument : data->arguments) {
+        if (argument.start == column)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const QRegExp &WidgetTextEdit::placeholderPattern()
@@ -510,7 +523,7 @@ bool WidgetTextEdit::guardCaret()
     bool moved = false;
     if (const BlockData *data = blockData(start.block())) {
         for (int k = start.positionInBlock();
-             k > 0 && k < data->characters.size() && isMarked(data, k) && isMarked(data, k - 1);
+             k > 0 && k < data->characters.size() && isInsideOneMarker(data, k);
              k = start.positionInBlock()) {
             start.movePosition(QTextCursor::PreviousCharacter);
             moved = true;
@@ -518,7 +531,7 @@ bool WidgetTextEdit::guardCaret()
     }
     if (const BlockData *data = blockData(end.block())) {
         for (int k = end.positionInBlock();
-             k > 0 && k < end.block().text().length() && isMarked(data, k - 1) && isMarked(data, k);
+             k > 0 && k < end.block().text().length() && isInsideOneMarker(data, k);
              k = end.positionInBlock()) {
             end.movePosition(QTextCursor::NextCharacter);
             moved = true;

@@ -4,6 +4,7 @@
 // VELLUMORA_DRIVER_MODE selects the scenario, VELLUMORA_DRIVER_REPORT names the report file.
 #include <app/mainwindow.h>
 #include <app/widgetfile.h>
+#include <app/widgetstatusbar.h>
 #include <app/widgettab.h>
 #include <document/builder.h>
 #include <document/file.h>
@@ -20,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -489,6 +491,149 @@ void compileAndJump(MainWindow *window)
     writeReport(report);
 }
 
+// The tab of the document whose file name ends with name, -1 when none.
+int tabOf(MainWindow *window, const QString &name)
+{
+    for (int i = 0; i < window->widgetTab()->count(); ++i) {
+        if (window->widgetTab()->widgetFile(i)->file()->getFilename().endsWith(name))
+            return i;
+    }
+    return -1;
+}
+
+QJsonObject statusOf(MainWindow *window)
+{
+    const QLabel *message = window->widgetStatusBar()->messageLabel();
+    return {{"width", window->width()},
+            {"minimumWidth", window->minimumSize().width()},
+            {"minimumHintWidth", window->minimumSizeHint().width()},
+            {"message", message->text()},
+            {"messageTip", message->toolTip()},
+            {"position", window->widgetStatusBar()->positionLabel()->text()}};
+}
+
+// The program opened main.tex; chap.tex, an input of it, in the same folder of a long name, is
+// forwarded as by a second instance: narrows the window, types into chap.tex without saving,
+// goes back to main.tex, switches the theme, compiles with the default command from the
+// "Compiler" menu and closes the window.
+void buildFromMaster(MainWindow *window)
+{
+    QJsonObject report;
+    window->resize(800, window->height());
+    QTest::qWait(200);
+    report.insert("narrowed", statusOf(window));
+    window->onOtherInstanceMessage(QStringLiteral("Vellumora#!#")
+                                   + qEnvironmentVariable("VELLUMORA_DRIVER_FORWARD"));
+    QTest::qWait(200);
+    report.insert("forwarded", statusOf(window));
+
+    WidgetFile *master = window->widgetTab()->widgetFile(tabOf(window, "/main.tex"));
+    WidgetFile *chapter = window->widgetTab()->widgetFile(tabOf(window, "/chap.tex"));
+    report.insert("linked", chapter->masterWidgetFile() == master);
+    window->widgetTab()->setCurrentIndex(tabOf(window, "/chap.tex"));
+    QTest::qWait(100);
+    WidgetTextEdit *chapterEditor = chapter->widgetTextEdit();
+    chapterEditor->setFocus();
+    putCursorOnBlock(chapterEditor, 0);
+    QTest::keyClicks(chapterEditor, QStringLiteral("Platypus "));
+    report.insert("chapterModified", chapter->file()->isModified());
+
+    window->widgetTab()->setCurrentIndex(tabOf(window, "/main.tex"));
+    QTest::qWait(100);
+    WidgetTextEdit *masterEditor = master->widgetTextEdit();
+    QTextCursor cursor(masterEditor->document()->findBlockByNumber(3));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    masterEditor->setTextCursor(cursor);
+    report.insert("beforeTheme", statusOf(window));
+    auto *themes = window->findChild<QMenu *>(QStringLiteral("menuTh_me"));
+    for (QAction *theme : themes->actions()) {
+        if (theme->isCheckable() && !theme->isChecked()) {
+            report.insert("theme", theme->text());
+            theme->trigger();
+            break;
+        }
+    }
+    QTest::qWait(100);
+    report.insert("afterTheme", statusOf(window));
+
+    Builder *builder = master->file()->getBuilder();
+    bool succeeded = false, failed = false;
+    QObject::connect(builder, &Builder::success, window, [&succeeded] { succeeded = true; });
+    QObject::connect(builder, &Builder::error, window, [&failed] { failed = true; });
+    report.insert("compile", chooseFromMenu(window, QStringLiteral("menuBuild"),
+                                            window->findChild<QAction *>(
+                                                QStringLiteral("actionDefaultCommandLatex"))));
+    const bool finished = QTest::qWaitFor([&] { return succeeded || failed; }, 120000);
+    QFile saved(chapter->file()->getFilename());
+    saved.open(QIODevice::ReadOnly);
+    const QString output = QFileInfo(master->file()->getFilename()).absolutePath()
+                           + QStringLiteral("/main.pdf");
+    QRectF box;
+    report.insert("build", QJsonObject{{"finished", finished},
+                                       {"success", succeeded},
+                                       {"chapterModified", chapter->file()->isModified()},
+                                       {"chapterOnDisk", QString::fromUtf8(saved.readAll())},
+                                       {"wordPage", PdfFacts(output).find("Platypus", &box)},
+                                       {"log", builder->getOutput().right(2000)}});
+    report.insert("built", statusOf(window));
+    // A document left unsaved would be asked about: the answer drops it.
+    auto *prompts = new QJsonArray;
+    answerPrompts({QMessageBox::No}, prompts);
+    window->close();
+    report.insert("visibleAfterClose", window->isVisible());
+    report.insert("prompts", *prompts);
+    writeReport(report);
+}
+
+// The program opened book.tex, whose \\input{newpart} names no file yet: a Ctrl+click on it makes
+// the child, text is typed into it, it is compiled from the "Compiler" menu, and the window
+// closes without saving anything more.
+void buildFromNewChild(MainWindow *window)
+{
+    QJsonObject report;
+    WidgetFile *book = window->widgetTab()->widgetFile(0);
+    WidgetTextEdit *bookEditor = book->widgetTextEdit();
+    QTextCursor link(bookEditor->document());
+    link.setPosition(bookEditor->toPlainText().indexOf(QStringLiteral("newpart")) + 3);
+    bookEditor->setFocus();
+    QTest::mouseClick(bookEditor->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      bookEditor->cursorRect(link).center());
+    QTest::qWait(200);
+    WidgetFile *part = window->widgetTab()->widgetFile(window->widgetTab()->currentIndex());
+    report.insert("created", part->file()->getFilename());
+    report.insert("linked", part->masterWidgetFile() == book);
+    WidgetTextEdit *partEditor = part->widgetTextEdit();
+    partEditor->moveCursor(QTextCursor::End);
+    QTest::keyClick(partEditor, Qt::Key_Return);
+    QTest::keyClicks(partEditor, QStringLiteral("Fresh part."));
+
+    Builder *builder = part->file()->getBuilder();
+    bool succeeded = false, failed = false;
+    int pdfChanges = 0;
+    QObject::connect(builder, &Builder::success, window, [&succeeded] { succeeded = true; });
+    QObject::connect(builder, &Builder::error, window, [&failed] { failed = true; });
+    QObject::connect(builder, &Builder::pdfChanged, window, [&pdfChanges] { ++pdfChanges; });
+    report.insert("compile", chooseFromMenu(window, QStringLiteral("menuBuild"),
+                                            window->findChild<QAction *>(
+                                                QStringLiteral("actionDefaultCommandLatex"))));
+    const bool finished =
+        QTest::qWaitFor([&] { return (succeeded && pdfChanges > 0) || failed; }, 120000);
+    QTest::qWait(200);
+    WidgetPdfDocument *pdf = part->widgetPdfViewer()->widgetPdfDocument();
+    report.insert("build", QJsonObject{{"finished", finished},
+                                       {"success", succeeded},
+                                       {"partModified", part->file()->isModified()},
+                                       {"log", builder->getOutput().right(2000)}});
+    report.insert("view", QJsonObject{{"visible", pdf->isVisible()},
+                                      {"page", !pdf->pageImage(0).isNull()}});
+    auto *prompts = new QJsonArray;
+    answerPrompts({QMessageBox::No}, prompts);
+    window->close();
+    report.insert("visibleAfterClose", window->isVisible());
+    report.insert("prompts", *prompts);
+    writeReport(report);
+}
+
 void startDriver()
 {
     const QString mode = qEnvironmentVariable("VELLUMORA_DRIVER_MODE");
@@ -505,6 +650,10 @@ void startDriver()
         whenReady(-1, watch);
     } else if (mode == QLatin1String("compile")) {
         whenReady(1, compileAndJump);
+    } else if (mode == QLatin1String("master")) {
+        whenReady(1, buildFromMaster);
+    } else if (mode == QLatin1String("child")) {
+        whenReady(1, buildFromNewChild);
     }
 }
 } // namespace

@@ -41,6 +41,44 @@ void keepShot(const QString &shot, const QString &name)
     if (QFile::copy(shot, kept))
         qInfo("screenshot: %s", qPrintable(kept));
 }
+
+// A private profile in dir for the program: French interface, no session, no network.
+bool prepareProfile(const QTemporaryDir &dir, QProcessEnvironment *environment)
+{
+    *environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        if (!QDir().mkpath(dir.filePath(QLatin1String(name))))
+            return false;
+        environment->insert(QLatin1String(name), dir.filePath(QLatin1String(name)));
+    }
+    environment->remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QSettings settings(dir.filePath("XDG_CONFIG_HOME/Vellumora/Vellumora.ini"),
+                       QSettings::IniFormat);
+    settings.setValue("language", "fr");
+    settings.setValue("openLastSessionAtStartup", false);
+    // The version check at start-up goes to a closed local port, never to the network.
+    settings.setValue("webService/baseAddress", "https://127.0.0.1:9");
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+// Runs the program with the driver on files; false when it does not end by itself.
+bool runDriven(QProcessEnvironment environment, const QString &mode, const QString &report,
+               const QStringList &files, QProcess *program)
+{
+    environment.insert("LD_PRELOAD", VELLUMORA_TEST_DRIVER);
+    environment.insert("VELLUMORA_DRIVER_MODE", mode);
+    environment.insert("VELLUMORA_DRIVER_REPORT", report);
+    program->setProcessEnvironment(environment);
+    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program->setStandardOutputFile(QProcess::nullDevice());
+    program->start(Program, files);
+    if (program->waitForFinished(300000))
+        return true;
+    program->kill();
+    program->waitForFinished();
+    return false;
+}
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -49,6 +87,8 @@ class TestEndToEnd : public QObject
 private slots:
     void initTestCase();
     void compileViewAndJump();
+    void buildFromTheMaster();
+    void buildFromANewChild();
 };
 
 void TestEndToEnd::initTestCase()
@@ -63,41 +103,19 @@ void TestEndToEnd::compileViewAndJump()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        QVERIFY(QDir().mkpath(dir.filePath(QLatin1String(name))));
-        environment.insert(QLatin1String(name), dir.filePath(QLatin1String(name)));
-    }
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    {
-        QSettings settings(dir.filePath("XDG_CONFIG_HOME/Vellumora/Vellumora.ini"),
-                           QSettings::IniFormat);
-        settings.setValue("language", "fr");
-        settings.setValue("openLastSessionAtStartup", false);
-        // The version check at start-up goes to a closed local port, never to the network.
-        settings.setValue("webService/baseAddress", "https://127.0.0.1:9");
-    }
+    QProcessEnvironment environment;
+    QVERIFY(prepareProfile(dir, &environment));
     QVERIFY(QDir().mkpath(dir.filePath("docs")));
     const QString source = dir.filePath("docs/pages.tex");
     QVERIFY(QFile::copy(VELLUMORA_TEST_DATA "/endtoend/pages.tex", source));
     QVERIFY(QFile(source).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 
     const QString reportFile = dir.filePath("report.json");
-    environment.insert("LD_PRELOAD", VELLUMORA_TEST_DRIVER);
-    environment.insert("VELLUMORA_DRIVER_MODE", "compile");
-    environment.insert("VELLUMORA_DRIVER_REPORT", reportFile);
     environment.insert("VELLUMORA_DRIVER_BUILD_WORD", "aardvark");
     environment.insert("VELLUMORA_DRIVER_JUMP_WORD", "zebrafish");
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(Program, {source});
-    if (!program.waitForFinished(300000)) {
-        program.kill();
-        program.waitForFinished();
-        QFAIL("the program did not end");
-    }
+    QVERIFY2(runDriven(environment, "compile", reportFile, {source}, &program),
+             "the program did not end");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 
@@ -171,6 +189,112 @@ void TestEndToEnd::compileViewAndJump()
 
     // The build saved the document: the window closes without a prompt.
     QVERIFY(!report.value("modifiedBeforeClose").toBool());
+    QCOMPARE(report.value("prompts").toArray().count(), 0);
+    QVERIFY(!report.value("visibleAfterClose").toBool());
+}
+
+// Built from the master, the edit of an unsaved input reaches the PDF; on the way, a long path
+// in the status bar leaves the window as narrow as it was made, and a theme switch leaves the
+// position of the current document's cursor shown.
+void TestEndToEnd::buildFromTheMaster()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcessEnvironment environment;
+    QVERIFY(prepareProfile(dir, &environment));
+    const QString folder = dir.filePath(QStringLiteral("a-folder-with-a-rather-long-name/")
+                                        + QString(60, QLatin1Char('n')));
+    QVERIFY(QDir().mkpath(folder));
+    const auto write = [](const QString &path, const QByteArray &text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    const QString master = folder + QStringLiteral("/main.tex");
+    const QString chapter = folder + QStringLiteral("/chap.tex");
+    QVERIFY(write(master, "\\documentclass{article}\n\\begin{document}\nThe master.\n"
+                          "\\input{chap}\n\\end{document}\n"));
+    QVERIFY(write(chapter, "The chapter.\n"));
+    QVERIFY(master.size() > 130);
+
+    const QString reportFile = dir.filePath("report.json");
+    environment.insert("VELLUMORA_DRIVER_FORWARD", chapter);
+    QProcess program;
+    QVERIFY2(runDriven(environment, "master", reportFile, {master}, &program),
+             "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QFile file(reportFile);
+    QVERIFY2(file.open(QIODevice::ReadOnly), "no report");
+    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+
+    // The path of the forwarded file is elided to the bar, whole in the tooltip.
+    const QJsonObject narrowed = report.value("narrowed").toObject();
+    QCOMPARE(narrowed.value("width").toInt(), 800);
+    const QJsonObject forwarded = report.value("forwarded").toObject();
+    QCOMPARE(forwarded.value("width").toInt(), 800);
+    QVERIFY(forwarded.value("minimumWidth").toInt() <= 800);
+    QCOMPARE(forwarded.value("messageTip").toString(), chapter);
+    QVERIFY2(forwarded.value("message").toString().endsWith(QChar(0x2026)),
+             qPrintable(forwarded.value("message").toString()));
+
+    QVERIFY(report.value("linked").toBool());
+    QVERIFY(report.value("chapterModified").toBool());
+    const QString position = report.value("beforeTheme").toObject().value("position").toString();
+    QCOMPARE(position, QString("<span>Ligne 4, Colonne 13</span>"));
+    QVERIFY(!report.value("theme").toString().isEmpty());
+    QCOMPARE(report.value("afterTheme").toObject().value("position").toString(), position);
+
+    const QJsonObject compile = report.value("compile").toObject();
+    QCOMPARE(compile.value("text").toString(), QString("PdfLatex"));
+    QCOMPARE(compile.value("triggered").toInt(), 1);
+    const QJsonObject build = report.value("build").toObject();
+    QVERIFY2(build.value("success").toBool(), qPrintable(build.value("log").toString()));
+    QVERIFY(!build.value("chapterModified").toBool());
+    QCOMPARE(build.value("chapterOnDisk").toString(), QString("Platypus The chapter."));
+    QCOMPARE(build.value("wordPage").toInt(), 0);
+    QCOMPARE(report.value("built").toObject().value("width").toInt(), 800);
+
+    QCOMPARE(report.value("prompts").toArray().count(), 0);
+    QVERIFY(!report.value("visibleAfterClose").toBool());
+}
+
+// A child made by Ctrl+click on an input that names no file compiles its master and shows the
+// master's PDF beside it.
+void TestEndToEnd::buildFromANewChild()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcessEnvironment environment;
+    QVERIFY(prepareProfile(dir, &environment));
+    QVERIFY(QDir().mkpath(dir.filePath("docs")));
+    const QString book = dir.filePath("docs/book.tex");
+    QFile file(book);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\\documentclass{article}\n\\begin{document}\nThe book.\n"
+               "\\input{newpart}\n\\end{document}\n");
+    file.close();
+
+    const QString reportFile = dir.filePath("report.json");
+    QProcess program;
+    QVERIFY2(runDriven(environment, "child", reportFile, {book}, &program),
+             "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QFile reported(reportFile);
+    QVERIFY2(reported.open(QIODevice::ReadOnly), "no report");
+    const QJsonObject report = QJsonDocument::fromJson(reported.readAll()).object();
+
+    QCOMPARE(report.value("created").toString(), dir.filePath("docs/newpart.tex"));
+    QVERIFY(report.value("linked").toBool());
+    QCOMPARE(report.value("compile").toObject().value("triggered").toInt(), 1);
+    const QJsonObject build = report.value("build").toObject();
+    QVERIFY2(build.value("success").toBool(), qPrintable(build.value("log").toString()));
+    QVERIFY(!build.value("partModified").toBool());
+    QVERIFY(QFileInfo::exists(dir.filePath("docs/book.pdf")));
+    QVERIFY(!QFileInfo::exists(dir.filePath("docs/newpart.pdf")));
+    const QJsonObject view = report.value("view").toObject();
+    QVERIFY(view.value("visible").toBool());
+    QVERIFY2(view.value("page").toBool(), "the child's view shows no PDF");
     QCOMPARE(report.value("prompts").toArray().count(), 0);
     QVERIFY(!report.value("visibleAfterClose").toBool());
 }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -91,6 +92,8 @@ private slots:
     void saveAsOntoAnOpenDocumentRefused();
     void buildThroughChild_data();
     void buildThroughChild();
+    void buildFromMasterSavesItsChildren_data();
+    void buildFromMasterSavesItsChildren();
     void consoleDuringRealBuild();
     void openCurrentPdfUrl_data();
     void openCurrentPdfUrl();
@@ -340,8 +343,11 @@ void TestFileManager::relaysEveryDocument()
     disconnect(&FileManager::Instance, nullptr, this, nullptr);
     QCOMPARE(order, QList<QString>({"bool 1", "plain"}));
 
+    // The cursor position is the current document's only: the status bar shows one.
     QSignalSpy position(&FileManager::Instance, &FileManager::cursorPositionChanged);
     emit first->widgetTextEdit()->cursorPositionChanged(3, 4);
+    QCOMPARE(position.count(), 0);
+    emit FileManager::Instance.currentWidgetFile()->widgetTextEdit()->cursorPositionChanged(3, 4);
     QCOMPARE(position.count(), 1);
     QCOMPARE(position.at(0).at(0).toInt(), 3);
     QCOMPARE(position.at(0).at(1).toInt(), 4);
@@ -508,6 +514,79 @@ void TestFileManager::buildThroughChild()
     auto *output = qobject_cast<QPlainTextEdit *>(console->widget());
     QVERIFY(output->toPlainText().contains(QStringLiteral("Output written on master.pdf")));
     QVERIFY(!chapter->isPaneOpen(console));
+}
+
+void TestFileManager::buildFromMasterSavesItsChildren_data()
+{
+    QTest::addColumn<bool>("editChapter");
+    QTest::addColumn<bool>("editSection");
+    QTest::addColumn<bool>("saveFails");
+    QTest::newRow("modified child") << true << false << false;
+    QTest::newRow("modified child of the child") << false << true << false;
+    QTest::newRow("both modified") << true << true << false;
+    QTest::newRow("child that cannot be saved") << true << false << true;
+}
+
+void TestFileManager::buildFromMasterSavesItsChildren()
+{
+    QFETCH(bool, editChapter);
+    QFETCH(bool, editSection);
+    QFETCH(bool, saveFails);
+    QFile::remove(path("master.pdf")); // from another test or row
+    write(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
+                              "\\end{document}\n");
+    write(path("chapter.tex"), "Chapter saved.\n\\input{section}\n");
+    write(path("section.tex"), "Section saved.\n");
+    WidgetFile *master = openFile("master.tex");
+    WidgetFile *chapter = openFile("chapter.tex");
+    WidgetFile *section = openFile("section.tex");
+    QCOMPARE(chapter->masterWidgetFile(), master);
+    QCOMPARE(section->masterWidgetFile(), chapter);
+
+    const auto edit = [](WidgetFile *doc, const QString &text) {
+        doc->widgetTextEdit()->moveCursor(QTextCursor::Start);
+        doc->widgetTextEdit()->textCursor().insertText(text);
+        QVERIFY(doc->file()->isModified());
+    };
+    if (saveFails) {
+        // The euro sign has no ISO 8859-1 code: the child cannot be written.
+        chapter->file()->setCodec(QStringLiteral("ISO 8859-1"));
+        edit(chapter, QString::fromUtf8("Chapter edited for 5 \u20ac.\n"));
+    } else if (editChapter) {
+        edit(chapter, QStringLiteral("Chapter edited.\n"));
+    }
+    if (editSection)
+        edit(section, QStringLiteral("Section edited.\n"));
+
+    QSignalSpy started(master->file()->getBuilder(), &Builder::started);
+    QSignalSpy success(master->file()->getBuilder(), &Builder::success);
+    QAction compile(QStringLiteral("PdfLatex"), nullptr);
+    connect(&compile, &QAction::triggered, &FileManager::Instance, &FileManager::builTex);
+    FileManager::Instance.setCurrent(master);
+    QString warning;
+    if (saveFails)
+        answerNextMessageBox(QMessageBox::Ok, &warning);
+    compile.trigger();
+    if (saveFails) {
+        // The failed save is told and stops the build.
+        QVERIFY2(warning.startsWith(QStringLiteral("Le fichier n'a pas été sauvegardé.")),
+                 qPrintable(warning));
+        QCOMPARE(started.count(), 0);
+        QVERIFY(chapter->file()->isModified());
+        QVERIFY(!QFileInfo::exists(path("master.pdf")));
+        return;
+    }
+    QVERIFY(success.wait(60000) || success.count() == 1);
+    for (WidgetFile *doc : {master, chapter, section})
+        QVERIFY2(!doc->file()->isModified(), qPrintable(doc->file()->getFilename()));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {path("master.pdf"), QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    QCOMPARE(pdf.contains(QStringLiteral("Chapter edited.")), editChapter);
+    QCOMPARE(pdf.contains(QStringLiteral("Section edited.")), editSection);
+    QVERIFY(pdf.contains(QStringLiteral("Chapter saved.")));
+    QVERIFY(pdf.contains(QStringLiteral("Section saved.")));
 }
 
 void TestFileManager::consoleDuringRealBuild()

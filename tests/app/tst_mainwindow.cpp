@@ -188,6 +188,8 @@ private slots:
     void dragEnter();
     void drops();
     void themeAndPalette();
+    void positionShowsTheCurrentCursor_data();
+    void positionShowsTheCurrentCursor();
     void recentFiles();
     void recentFilesMenu();
     void openDialog_data();
@@ -989,6 +991,43 @@ void TestMainWindow::themeAndPalette()
             entry->trigger();
     }
     QCOMPARE(ConfigManager::Instance.currentTheme(), previous);
+}
+
+void TestMainWindow::positionShowsTheCurrentCursor_data()
+{
+    QTest::addColumn<bool>("theme");
+    QTest::newRow("theme switch") << true;
+    QTest::newRow("settings accepted") << false;
+}
+
+void TestMainWindow::positionShowsTheCurrentCursor()
+{
+    QFETCH(bool, theme);
+    _window->open(newTex("main.tex", "a\nb\nc\nthe fourth line of main.tex, long\n"));
+    QTextCursor cursor = current()->widgetTextEdit()->textCursor();
+    cursor.setPosition(6 + 23);
+    current()->widgetTextEdit()->setTextCursor(cursor);
+    // The other document, re-highlighted after main.tex, has its cursor elsewhere.
+    _window->open(newTex("long.tex", QByteArray("line\n").repeated(9) + "the tenth line\n"));
+    cursor = current()->widgetTextEdit()->textCursor();
+    cursor.setPosition(9 * 5 + 12);
+    current()->widgetTextEdit()->setTextCursor(cursor);
+    _window->widgetTab()->setCurrentIndex(0);
+    settle();
+    QCOMPARE(current()->file()->getFilename(), path("main.tex"));
+    const QLabel *label = _window->widgetStatusBar()->positionLabel();
+    const QString shown = QStringLiteral("<span>Ligne 4, Colonne 24</span>");
+    QCOMPARE(label->text(), shown);
+
+    if (theme) {
+        _window->setTheme(ConfigManager::Instance.currentTheme());
+    } else {
+        auto *dialog = _window->findChild<QDialog *>(QStringLiteral("DialogConfig"));
+        QVERIFY(dialog);
+        // Accepted without saving: the stored settings stay those of the other tests.
+        dialog->accept();
+    }
+    QCOMPARE(label->text(), shown);
 }
 
 void TestMainWindow::recentFiles()

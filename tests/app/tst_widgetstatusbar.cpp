@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QMainWindow>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,7 @@ private slots:
     void startState();
     void position();
     void temporaryMessage();
+    void longMessageKeepsTheWindowWidth();
     void paneButtons();
     void outline();
     void iconsFollowTheBackground_data();
@@ -109,6 +111,45 @@ void TestWidgetStatusBar::temporaryMessage()
     // Cleared about 4000 ms after the second message (Qt's coarse timers may fire up to 5%
     // early), not when the first one would have expired.
     QVERIFY2(clock.elapsed() >= 3700, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestWidgetStatusBar::longMessageKeepsTheWindowWidth()
+{
+    QMainWindow window;
+    auto *bar = new WidgetStatusBar(&window);
+    window.setStatusBar(bar);
+    window.setCentralWidget(new QWidget(&window));
+    window.resize(800, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int width = window.width();
+    const int minimumWidth = window.minimumSize().width();
+
+    // A forwarded file's path of 130 characters.
+    const QString message = QStringLiteral("/home/user/") + QString(110, QLatin1Char('d'))
+                            + QStringLiteral("/main.tex");
+    QCOMPARE(message.size(), 130);
+    bar->showTemporaryMessage(message);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.width(), width);
+    QCOMPARE(window.minimumSize().width(), minimumWidth);
+    QVERIFY(window.minimumSizeHint().width() <= width);
+
+    const QLabel *label = bar->messageLabel();
+    QCOMPARE(label->toolTip(), message);
+    QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+    QVERIFY(message.startsWith(label->text().chopped(1)));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+
+    // A wider window shows more of it; a short message is shown whole.
+    const QString narrow = label->text();
+    window.resize(1200, 400);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(label->text().size() > narrow.size());
+    bar->showTemporaryMessage(QStringLiteral("Terminé avec succés"));
+    QCOMPARE(label->text(), QStringLiteral("Terminé avec succés"));
 }
 
 void TestWidgetStatusBar::paneButtons()

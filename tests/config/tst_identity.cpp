@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QSysInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QtTest>
@@ -127,16 +126,32 @@ void TestIdentity::windowsVersionNames()
 
 void TestIdentity::systemInfo()
 {
-    // Windows names its version; other systems give their own product name.
-    const QOperatingSystemVersion version = QOperatingSystemVersion::current();
-    const QString expected =
-        version.type() == QOperatingSystemVersion::Windows
-            ? QStringLiteral("Windows ") +
-                  Platform::windowsVersionName(version.majorVersion(), version.minorVersion())
-            : QSysInfo::prettyProductName();
-    QVERIFY(!expected.isEmpty());
-    QCOMPARE(ConfigManager().systemInfo(), expected);
     QCOMPARE(Platform::systemTag().size(), 3);
+    // Windows names its version; other systems give their own product name, which the
+    // system's release file states.
+    const QOperatingSystemVersion version = QOperatingSystemVersion::current();
+    if (version.type() == QOperatingSystemVersion::Windows) {
+        QCOMPARE(ConfigManager().systemInfo(),
+                 QStringLiteral("Windows ")
+                     + Platform::windowsVersionName(version.majorVersion(), version.minorVersion()));
+        return;
+    }
+    QFile release(QStringLiteral("/etc/os-release"));
+    if (!release.open(QIODevice::ReadOnly | QIODevice::Text))
+        QSKIP("no /etc/os-release to name the system");
+    QString expected;
+    while (!release.atEnd()) {
+        const QString line = QString::fromUtf8(release.readLine()).trimmed();
+        if (!line.startsWith(QLatin1String("PRETTY_NAME=")))
+            continue;
+        expected = line.mid(12);
+        if (expected.size() >= 2 && (expected.startsWith(QLatin1Char('"'))
+                                     || expected.startsWith(QLatin1Char('\''))))
+            expected = expected.mid(1, expected.size() - 2);
+    }
+    if (expected.isEmpty())
+        QSKIP("/etc/os-release gives no PRETTY_NAME");
+    QCOMPARE(ConfigManager().systemInfo(), expected);
 }
 
 void TestIdentity::popplerVersion()

@@ -266,6 +266,34 @@ void TestEditorInput::keys_data()
         << "\\begin{equation}\na @\n\\end{equation}"
         << "$"
         << "\\begin{equation}\na $@\n\\end{equation}" << 1;
+    // Lines of one character or none: their records end with a padding record.
+    QTest::newRow("dollar before a brace alone inside display math") << "$$\n@}\n$$"
+                                                                     << "$"
+                                                                     << "$$\n$@}\n$$" << 1;
+    QTest::newRow("dollar after a brace alone inside display math") << "$$\n}@\n$$"
+                                                                    << "$"
+                                                                    << "$$\n}$@\n$$" << 1;
+    QTest::newRow("dollar on an empty line inside display math") << "$$\n@\n$$"
+                                                                 << "$"
+                                                                 << "$$\n$@\n$$" << 1;
+    QTest::newRow("dollar on an empty line of text pairs") << "x\n@\ny"
+                                                           << "$"
+                                                           << "x\n$@$\ny" << 1;
+    QTest::newRow("dollar right after a closed formula pairs") << "$a$@ b"
+                                                               << "$"
+                                                               << "$a$$@$ b" << 1;
+    QTest::newRow("dollar right after a closed formula at the line end pairs") << "$a$@\nb"
+                                                                               << "$"
+                                                                               << "$a$$@$\nb" << 1;
+    QTest::newRow("dollar before a closing double dollar") << "$$a@$$"
+                                                           << "$"
+                                                           << "$$a$@$$" << 1;
+    QTest::newRow("dollar before a closing bracket at a line start") << "\\[\nx\n@\\]"
+                                                                     << "$"
+                                                                     << "\\[\nx\n$@\\]" << 1;
+    QTest::newRow("dollar right after an opening double dollar") << "$$@\nx\n$$"
+                                                                 << "$"
+                                                                 << "$$$@\nx\n$$" << 1;
     QTest::newRow("pairing drops the extra cursors") << "a@ b|"
                                                      << "$"
                                                      << "a$@$ b" << 1;

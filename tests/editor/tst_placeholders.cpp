@@ -89,9 +89,9 @@ void TestPlaceholders::selectNextArgument_data()
         << "x «" + Title + "» and \\verb#{{TITLE}}#" << 23;
     QTest::newRow("twin earlier in the document")
         << Title + " x@ " + Title << true << Title + " x «" + Title + "»" << 0;
-    // The caret guard then widens the selection over the adjacent marker as well.
+    // The caret guard leaves the adjacent marker out of the selection.
     QTest::newRow("equal markers written one after the other are not twins")
-        << "x@ " + Title + Title << true << "x «" + Title + Title + "»" << -1;
+        << "x@ " + Title + Title << true << "x «" + Title + "»" + Title << -1;
 }
 
 void TestPlaceholders::selectNextArgument()
@@ -156,6 +156,10 @@ void TestPlaceholders::caretGuard_data()
     QTest::newRow("selection starting inside widens to the start") << "\\verb#{{ti«tle}}# c» d"
                                                                    << "«" + Title + " c» d";
     QTest::newRow("selection outside markers stays") << "«ab» " + Title << "«ab» " + Title;
+    QTest::newRow("selected marker before an adjacent one stays")
+        << "a «" + Title + "»\\verb#{{b}}# q" << "a «" + Title + "»\\verb#{{b}}# q";
+    QTest::newRow("selected marker after an adjacent one stays")
+        << "a \\verb#{{b}}#«" + Title + "» q" << "a \\verb#{{b}}#«" + Title + "» q";
 }
 
 void TestPlaceholders::caretGuard()
@@ -171,9 +175,16 @@ void TestPlaceholders::caretGuard()
 
 void TestPlaceholders::adjacentMarkersFormOneRun()
 {
-    _fixture->setText("a " + Title + "\\verb#{{other}}#");
-    _fixture->editor->setCursorPosition(2 + Title.length() + 10);
-    QCOMPARE(_fixture->textWithMarks(), "a «" + Title + "»\\verb#{{other}}#");
+    WidgetTextEdit *editor = _fixture->editor.get();
+    _fixture->setText("a " + Title + "\\verb#{{other}}# q");
+    QSignalSpy positions(editor, qOverload<int, int>(&WidgetTextEdit::cursorPositionChanged));
+    editor->setCursorPosition(2 + Title.length() + 10);
+    QCOMPARE(_fixture->textWithMarks(), "a «" + Title + "»\\verb#{{other}}# q");
+    // The guard's own moves ask for a retry 10 ms later: what the user sees is its result.
+    QVERIFY(positions.wait(1000));
+    QCOMPARE(_fixture->textWithMarks(), "a «" + Title + "»\\verb#{{other}}# q");
+    QTest::keyClicks(editor, QStringLiteral("Q"));
+    QCOMPARE(editor->toPlainText(), "a Q\\verb#{{other}}# q");
 }
 
 void TestPlaceholders::clickIntoMarker()

@@ -3,10 +3,13 @@
 #include <app/widgetfile.h>
 #include <app/widgettab.h>
 #include <config/configmanager.h>
+#include <document/builder.h>
 #include <document/file.h>
 #include <editor/abstracttextaction.h>
 #include <editor/widgettextedit.h>
 #include <macros/macroengine.h>
+#include <pdf/widgetpdfdocument.h>
+#include <pdf/widgetpdfviewer.h>
 
 #include <QAction>
 #include <QImage>
@@ -15,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
+
+#include "pdf/latexfixture.h"
 
 #include <memory>
 
@@ -65,6 +70,7 @@ private slots:
     void inputCreatesALinkedDocument_data();
     void inputCreatesALinkedDocument();
     void inputShowsTheDocumentItCreated();
+    void inputChildShowsTheMastersPdf();
     void drops();
 
 private:
@@ -414,6 +420,43 @@ void TestTextActions::inputShowsTheDocumentItCreated()
     QCOMPARE(FileManager::Instance.widgetFiles().count(), documents + 1);
     QCOMPARE(FileManager::Instance.currentWidgetFile(), created);
     QVERIFY(created->file()->isModified());
+}
+
+// The created child compiles its master: its PDF view shows the master's PDF at once and after
+// a build started from it, as when both are opened from disk.
+void TestTextActions::inputChildShowsTheMastersPdf()
+{
+    write(path("book.tex"), "\\documentclass{article}\n\\begin{document}\nBook.\n"
+                            "\\input{newpart}\n\\end{document}\n");
+    write(path("newpart.tex"), "Old part.\n");
+    QVERIFY(compileFixture(_dir->path(), QStringLiteral("book.tex")));
+    QVERIFY(QFile::remove(path("newpart.tex")));
+    _window->open(path("book.tex"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    _main = FileManager::Instance.currentWidgetFile();
+    QCOMPARE(_main->file()->getFilename(), path("book.tex"));
+    ctrlClick(cursorAt("\\input{newpart}", 8));
+    WidgetFile *part = FileManager::Instance.currentWidgetFile();
+    QCOMPARE(part->file()->getFilename(), path("newpart.tex"));
+    QCOMPARE(part->masterWidgetFile(), _main);
+    QCOMPARE(part->file()->getRootFilename(), path("book.tex"));
+    WidgetPdfDocument *view = part->widgetPdfViewer()->widgetPdfDocument();
+    QVERIFY(!view->pageImage(0).isNull());
+
+    QVERIFY(QFile::remove(path("book.pdf")));
+    view->updatePdf();
+    QVERIFY(view->pageImage(0).isNull());
+    part->widgetTextEdit()->moveCursor(QTextCursor::End);
+    part->widgetTextEdit()->textCursor().insertText(QStringLiteral("\nNew part.\n"));
+    QSignalSpy success(part->file()->getBuilder(), &Builder::success);
+    QAction compile(QStringLiteral("PdfLatex"), nullptr);
+    connect(&compile, &QAction::triggered, &FileManager::Instance, &FileManager::builTex);
+    compile.trigger();
+    QVERIFY(success.wait(60000) || success.count() == 1);
+    QVERIFY(QFileInfo::exists(path("book.pdf")));
+    QVERIFY(!QFileInfo::exists(path("newpart.pdf")));
+    QVERIFY(!view->pageImage(0).isNull());
 }
 
 void TestTextActions::drops()

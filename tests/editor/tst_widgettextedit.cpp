@@ -170,30 +170,47 @@ void TestWidgetTextEdit::lineCountAndLineMap()
 
 void TestWidgetTextEdit::goToLine_data()
 {
+    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("expected");
+    const QString words = "one\ntwo words\nthree words words\nfo@ur";
     const QString text = "one\ntwo words\nthree words words\nfour";
-    QTest::newRow("line 3") << 3 << ""
+    QTest::newRow("line 3") << words << 3 << ""
                             << "one\ntwo words\n@three words words\nfour";
-    QTest::newRow("line 0") << 0 << ""
+    QTest::newRow("line 0") << words << 0 << ""
                             << "@" + text;
-    QTest::newRow("past the end") << 9 << ""
+    QTest::newRow("past the end") << words << 9 << ""
                                   << "@" + text;
-    QTest::newRow("selects the first occurrence") << 3 << "words"
+    QTest::newRow("selects the first occurrence") << words << 3 << "words"
                                                   << "one\ntwo words\nthree «words» words\nfour";
-    QTest::newRow("text not in the line") << 3 << "four"
+    QTest::newRow("text not in the line") << words << 3 << "four"
                                           << "one\ntwo words\n@three words words\nfour";
-    QTest::newRow("letter case matters") << 2 << "Words"
+    QTest::newRow("letter case matters") << words << 2 << "Words"
                                          << "one\n@two words\nthree words words\nfour";
+    // The column counts UTF-16 code units, not characters as the user sees them.
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("after an emoji") << "x\n" + emoji + " smile word\n@" << 2 << "word"
+                                    << "x\n" + emoji + " smile «word»\n";
+    const QString shalom = QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d");
+    const QString olam = QString::fromUtf8("\xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d");
+    QTest::newRow("right-to-left line") << "x\n" + shalom + " " + olam + " end\n@" << 2 << olam
+                                        << "x\n" + shalom + " «" + olam + "» end\n";
+    const QString cafe = QString::fromUtf8("cafe\xcc\x81");
+    const QString ete = QString::fromUtf8("e\xcc\x81te\xcc\x81");
+    QTest::newRow("combining accents") << "x\n" + cafe + " " + ete + " word\n@" << 2 << "word"
+                                       << "x\n" + cafe + " " + ete + " «word»\n";
+    QTest::newRow("accented text selected") << "x\n" + cafe + " " + ete + " word\n@" << 2 << ete
+                                            << "x\n" + cafe + " «" + ete + "» word\n";
 }
 
 void TestWidgetTextEdit::goToLine()
 {
+    QFETCH(QString, text);
     QFETCH(int, line);
     QFETCH(QString, selected);
     QFETCH(QString, expected);
-    _fixture->setText("one\ntwo words\nthree words words\nfo@ur");
+    _fixture->setText(text);
     _fixture->editor->goToLine(line, selected);
     QCOMPARE(_fixture->textWithMarks(), expected);
     if (selected.isEmpty()) {

@@ -1,12 +1,15 @@
 #include <app/filemanager.h>
+#include <app/mainwindow.h>
 #include <app/taskwindow.h>
 #include <app/widgetconsole.h>
 #include <app/widgetfile.h>
+#include <app/widgettab.h>
 #include <config/configmanager.h>
 #include <document/builder.h>
 #include <document/file.h>
 #include <editor/widgettextedit.h>
 #include <macros/macro.h>
+#include <macros/macroengine.h>
 #include <pdf/widgetpdfdocument.h>
 #include <pdf/widgetpdfviewer.h>
 
@@ -24,6 +27,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 void write(const QString &path, const QByteArray &text)
@@ -96,20 +100,25 @@ private slots:
     void openCurrentPdfUrl();
     void compileCommandByName_data();
     void compileCommandByName();
+    void openAtAnySpelling_data();
+    void openAtAnySpelling();
 
 private:
     WidgetFile *openFile(const QString &name);
     QString path(const QString &name) const { return _dir.filePath(name); }
     void closeAll();
     QTemporaryDir _dir;
+    std::unique_ptr<MainWindow> _window;
 };
 
 void TestFileManager::initTestCase()
 {
     // The interface's source texts are French: the French catalogue shows them unchanged.
     QSettings().setValue(QStringLiteral("language"), QStringLiteral("fr"));
+    QSettings().setValue(QStringLiteral("openLastSessionAtStartup"), false);
     ConfigManager::Instance.init(QCoreApplication::applicationDirPath());
     FileManager::Instance.init();
+    MacroEngine::Instance.init();
 }
 
 void TestFileManager::init()
@@ -124,6 +133,13 @@ void TestFileManager::init()
 
 void TestFileManager::cleanup()
 {
+    if (_window) {
+        while (_window->widgetTab()->count() > 0) {
+            _window->widgetTab()->widgetFile(0)->file()->setModified(false);
+            _window->closeTab(0);
+        }
+        _window.reset();
+    }
     closeAll();
 }
 
@@ -610,6 +626,42 @@ void TestFileManager::compileCommandByName()
     FileManager::Instance.setCurrent(-1);
     compile.trigger();
     QCOMPARE(started.count(), runs ? 1 : 0);
+}
+
+void TestFileManager::openAtAnySpelling_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<bool>("onDisk");
+    QTest::newRow("its own name") << "chapter.tex" << true;
+    QTest::newRow("through a linked folder") << "link/chapter.tex" << true;
+    QTest::newRow("through ..") << "sub/../chapter.tex" << true;
+    QTest::newRow("named but not written") << "chapter.tex" << false;
+}
+
+void TestFileManager::openAtAnySpelling()
+{
+    QFETCH(QString, spelling);
+    QFETCH(bool, onDisk);
+    QVERIFY(QDir(_dir.path()).mkpath("sub"));
+    QVERIFY(QFileInfo(path("link")).isSymLink() || QFile::link(_dir.path(), path("link")));
+    write(path("chapter.tex"), "first line\nsecond line\nthird line\nfourth line\n");
+    _window = std::make_unique<MainWindow>();
+    _window->open(path("chapter.tex"));
+    WidgetFile *chapter = FileManager::Instance.currentWidgetFile();
+    QVERIFY(chapter);
+    if (!onDisk)
+        QVERIFY(QFile::remove(path("chapter.tex")));
+    _window->open(path("master.tex"));
+    QCOMPARE(_window->widgetTab()->currentIndex(), 1);
+
+    QCOMPARE(FileManager::Instance.openAt(_window.get(), path(spelling), 3, "line"), chapter);
+    QCOMPARE(_window->widgetTab()->count(), 2);
+    QCOMPARE(FileManager::Instance.widgetFiles().count(), 2);
+    QCOMPARE(_window->widgetTab()->currentIndex(), 0);
+    const QTextCursor cursor = chapter->widgetTextEdit()->textCursor();
+    QCOMPARE(cursor.blockNumber(), 2);
+    QCOMPARE(cursor.selectedText(), QStringLiteral("line"));
+    QCOMPARE(cursor.positionInBlock(), 10);
 }
 
 QTEST_MAIN(TestFileManager)

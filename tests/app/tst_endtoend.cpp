@@ -1,6 +1,8 @@
 // Runs the real program under a real X server on a .tex file given on the command line: compiles
 // it from the "Compiler" menu, looks at the PDF view and jumps from a source line to its page.
 // The preloaded driver (scenario "compile") acts as the user and reports what the view showed.
+#include <support/testprofile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -61,28 +63,23 @@ void TestEndToEnd::initTestCase()
 
 void TestEndToEnd::compileViewAndJump()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        QVERIFY(QDir().mkpath(dir.filePath(QLatin1String(name))));
-        environment.insert(QLatin1String(name), dir.filePath(QLatin1String(name)));
-    }
+    TestProfile profile;
+    QVERIFY(profile.isValid());
+    QProcessEnvironment environment = profile.environment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     {
-        QSettings settings(dir.filePath("XDG_CONFIG_HOME/Vellumora/Vellumora.ini"),
-                           QSettings::IniFormat);
+        QSettings settings(profile.settingsFile(), QSettings::IniFormat);
         settings.setValue("language", "fr");
         settings.setValue("openLastSessionAtStartup", false);
         // The version check at start-up goes to a closed local port, never to the network.
         settings.setValue("webService/baseAddress", "https://127.0.0.1:9");
     }
-    QVERIFY(QDir().mkpath(dir.filePath("docs")));
-    const QString source = dir.filePath("docs/pages.tex");
+    QVERIFY(QDir().mkpath(profile.filePath("docs")));
+    const QString source = profile.filePath("docs/pages.tex");
     QVERIFY(QFile::copy(VELLUMORA_TEST_DATA "/endtoend/pages.tex", source));
     QVERIFY(QFile(source).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 
-    const QString reportFile = dir.filePath("report.json");
+    const QString reportFile = profile.filePath("report.json");
     environment.insert("LD_PRELOAD", VELLUMORA_TEST_DRIVER);
     environment.insert("VELLUMORA_DRIVER_MODE", "compile");
     environment.insert("VELLUMORA_DRIVER_REPORT", reportFile);

@@ -12,6 +12,7 @@
 #include <macros/macroengine.h>
 #include <pdf/widgetpdfdocument.h>
 #include <pdf/widgetpdfviewer.h>
+#include <support/testfiles.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,13 +31,6 @@
 #include <memory>
 
 namespace {
-void write(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 // Clicks a button of the next modal message box once it shows.
 void answerNextMessageBox(QMessageBox::StandardButton button, QString *text = nullptr,
                           Qt::WindowType *kind = nullptr)
@@ -124,11 +118,11 @@ void TestFileManager::initTestCase()
 void TestFileManager::init()
 {
     QVERIFY(_dir.isValid());
-    write(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
+    writeFile(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
                               "\\bibliography{refs}\n\\end{document}\n");
-    write(path("chapter.tex"), "Some text of the chapter.\n");
-    write(path("refs.bib"), "@book{knuth, title={The TeXbook}, author={Knuth}, year=1984}\n");
-    write(path("rooted.tex"), "%!TEX root = other.tex\nText.\n");
+    writeFile(path("chapter.tex"), "Some text of the chapter.\n");
+    writeFile(path("refs.bib"), "@book{knuth, title={The TeXbook}, author={Knuth}, year=1984}\n");
+    writeFile(path("rooted.tex"), "%!TEX root = other.tex\nText.\n");
 }
 
 void TestFileManager::cleanup()
@@ -246,10 +240,10 @@ void TestFileManager::closingInEveryOrder()
 
 void TestFileManager::noCycleAndOneMaster()
 {
-    write(path("a.tex"), "\\input{b}\n");
-    write(path("b.tex"), "\\input{a}\n");
-    write(path("self.tex"), "\\input{self}\n");
-    write(path("second.tex"), "\\input{chapter}\n");
+    writeFile(path("a.tex"), "\\input{b}\n");
+    writeFile(path("b.tex"), "\\input{a}\n");
+    writeFile(path("self.tex"), "\\input{self}\n");
+    writeFile(path("second.tex"), "\\input{chapter}\n");
     WidgetFile *a = openFile("a.tex");
     WidgetFile *b = openFile("b.tex");
     QCOMPARE(b->masterWidgetFile(), a);
@@ -366,7 +360,7 @@ void TestFileManager::relaysEveryDocument()
 
 void TestFileManager::failedReopenKeepsTheEncoding()
 {
-    write(path("coded.tex"), "caf\xc3\xa9\n");
+    writeFile(path("coded.tex"), "caf\xc3\xa9\n");
     WidgetFile *doc = openFile("coded.tex");
     const QString codec = doc->file()->getCodec();
     QVERIFY(QFile::remove(path("coded.tex")));
@@ -399,7 +393,7 @@ void TestFileManager::diskChangePrompt()
     WidgetFile *doc = openFile("chapter.tex");
     FileManager::Instance.checkCurrentFileSystemChanges();
     QTest::qWait(1100);
-    write(path("chapter.tex"), "Changed on disk.\n");
+    writeFile(path("chapter.tex"), "Changed on disk.\n");
 
     QString text;
     Qt::WindowType kind = Qt::Widget;
@@ -425,7 +419,7 @@ void TestFileManager::diskChangePrompt()
 
     // A later change is asked about.
     QTest::qWait(1100);
-    write(path("chapter.tex"), "Changed on disk.\n");
+    writeFile(path("chapter.tex"), "Changed on disk.\n");
 
     // The box as it shows, and a second check while it is open: no second prompt.
     QString title, yes, no;
@@ -490,7 +484,7 @@ void TestFileManager::buildThroughChild()
         master = openFile("master.tex");
     }
     QCOMPARE(chapter->masterWidgetFile(), master);
-    write(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
+    writeFile(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
                               "\\end{document}\n");
     master->reload();
     chapter->widgetTextEdit()->selectAll();
@@ -528,7 +522,7 @@ void TestFileManager::buildThroughChild()
 
 void TestFileManager::consoleDuringRealBuild()
 {
-    write(path("solo.tex"), "\\documentclass{article}\n\\begin{document}\nSolo.\n\\end{document}\n");
+    writeFile(path("solo.tex"), "\\documentclass{article}\n\\begin{document}\nSolo.\n\\end{document}\n");
     WidgetFile *doc = openFile("solo.tex");
     // Reopening wires the console again through opened(): still one connection per signal.
     doc->reload();
@@ -582,9 +576,9 @@ void TestFileManager::openCurrentPdfUrl()
     QVERIFY(QDir(_dir.path()).mkpath(folder));
     const QString tex = path(folder + "/doc.tex");
     const QString pdf = path(folder + "/doc.pdf");
-    write(tex, "Text.\n");
+    writeFile(tex, "Text.\n");
     if (pdfExists)
-        write(pdf, "%PDF-1.4\n");
+        writeFile(pdf, "%PDF-1.4\n");
     openFile(folder + "/doc.tex");
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
@@ -644,7 +638,7 @@ void TestFileManager::openAtAnySpelling()
     QFETCH(bool, onDisk);
     QVERIFY(QDir(_dir.path()).mkpath("sub"));
     QVERIFY(QFileInfo(path("link")).isSymLink() || QFile::link(_dir.path(), path("link")));
-    write(path("chapter.tex"), "first line\nsecond line\nthird line\nfourth line\n");
+    writeFile(path("chapter.tex"), "first line\nsecond line\nthird line\nfourth line\n");
     _window = std::make_unique<MainWindow>();
     _window->open(path("chapter.tex"));
     WidgetFile *chapter = FileManager::Instance.currentWidgetFile();

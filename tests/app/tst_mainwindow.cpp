@@ -12,6 +12,7 @@
 #include <pdf/pdfsynchronizer.h>
 #include <pdf/widgetpdfdocument.h>
 #include <pdf/widgetpdfviewer.h>
+#include <support/testfiles.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -68,13 +69,6 @@ ConnectionCheck reachesNothing()
         }
         return true;
     };
-}
-
-void write(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
 }
 
 struct Prompt
@@ -265,7 +259,7 @@ void TestMainWindow::cleanup()
 
 QString TestMainWindow::newTex(const QString &name, const QByteArray &text)
 {
-    write(path(name), text);
+    writeFile(path(name), text);
     return path(name);
 }
 
@@ -799,7 +793,7 @@ void TestMainWindow::activationComparesWithTheDisk()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QVERIFY(!_window->isActiveWindow());
 
-    write(a, "New text.\n");
+    writeFile(a, "New text.\n");
     QFile file(a);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
@@ -918,8 +912,8 @@ void TestMainWindow::dragEnter()
 void TestMainWindow::drops()
 {
     const QString tex = newTex("dropped.tex");
-    write(path("one.png"), "not really a picture");
-    write(path("two.jpg"), "not really a picture");
+    writeFile(path("one.png"), "not really a picture");
+    writeFile(path("two.jpg"), "not really a picture");
     auto drop = [this](const QStringList &files) {
         QMimeData data;
         QList<QUrl> urls;

@@ -1,4 +1,6 @@
 #include <config/configmanager.h>
+#include <support/testfiles.h>
+#include <support/testprofile.h>
 
 #include <QColor>
 #include <QDir>
@@ -71,18 +73,12 @@ static void checkStartUpKeys(const QSettings &file, const QString &language,
     QCOMPARE(file.value("latexFound").toBool(), true);
 }
 
-static QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // The per-user data folder after a first start: the database, the shipped macros and themes as
 // they are in the resources, and an empty completion folder.
 static void checkDataFolder(const QString &dataFolder, const QString &databaseSetting)
 {
     QCOMPARE(databaseSetting, dataFolder + QStringLiteral("/commands.sqlite"));
-    QCOMPARE(contents(databaseSetting), contents(QStringLiteral(":/data/commands.sqlite")));
+    QCOMPARE(readFile(databaseSetting), readFile(QStringLiteral(":/data/commands.sqlite")));
 
     QStringList macros;
     QDirIterator shipped(QStringLiteral(":/data/macros"), QDir::Files,
@@ -90,7 +86,7 @@ static void checkDataFolder(const QString &dataFolder, const QString &databaseSe
     while (shipped.hasNext()) {
         const QString resource = shipped.next();
         const QString name = resource.mid(QStringLiteral(":/data/macros/").size());
-        QCOMPARE(contents(dataFolder + QStringLiteral("/macros/") + name), contents(resource));
+        QCOMPARE(readFile(dataFolder + QStringLiteral("/macros/") + name), readFile(resource));
         macros << name;
     }
     QCOMPARE(macros.size(), 12);
@@ -105,8 +101,8 @@ static void checkDataFolder(const QString &dataFolder, const QString &databaseSe
 
     for (const char *theme : {"dark", "light"}) {
         const QString name = QLatin1String(theme) + QStringLiteral(".vellumora-theme");
-        QCOMPARE(contents(dataFolder + QStringLiteral("/themes/") + name),
-                 contents(QStringLiteral(":/themes/") + name));
+        QCOMPARE(readFile(dataFolder + QStringLiteral("/themes/") + name),
+                 readFile(QStringLiteral(":/themes/") + name));
     }
     const QDir completion(dataFolder + QStringLiteral("/completion"));
     QVERIFY(completion.exists());
@@ -401,21 +397,15 @@ void TestConfigManager::firstStartOfTheProgram()
     QCOMPARE(QFile::exists(dictionaries + "fr_FR.dic"), true);
     QCOMPARE(QFile::exists(dictionaries + "de_DE.dic"), false);
 
-    QTemporaryDir profile;
+    TestProfile profile;
     QVERIFY(profile.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name :
-         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"}) {
-        const QString folder = profile.filePath(QLatin1String(name));
-        QVERIFY(QDir().mkpath(folder));
-        environment.insert(QLatin1String(name), folder);
-    }
+    QProcessEnvironment environment = profile.environment();
     environment.insert(QStringLiteral("LC_ALL"), locale);
     environment.insert(QStringLiteral("LANG"), locale);
     const QString program = QStringLiteral(VELLUMORA_BIN_DIR "/Vellumora");
     QVERIFY2(QFile::exists(program), qPrintable(program));
 
-    const QString settingsFile = profile.filePath("XDG_CONFIG_HOME/Vellumora/Vellumora.ini");
+    const QString settingsFile = profile.settingsFile();
     QString softId;
     for (int start = 1; start <= 2; ++start) {
         // The second start must run the detection again, so that its end is seen here too.
@@ -439,7 +429,7 @@ void TestConfigManager::firstStartOfTheProgram()
         }
 
         QSettings file(settingsFile, QSettings::IniFormat);
-        checkDataFolder(profile.filePath("XDG_DATA_HOME/Vellumora/Vellumora"),
+        checkDataFolder(profile.dataFolder(),
                         file.value("commandDatabaseFilename").toString());
         if (QTest::currentTestFailed())
             return;

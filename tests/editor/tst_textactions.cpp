@@ -7,6 +7,7 @@
 #include <editor/abstracttextaction.h>
 #include <editor/widgettextedit.h>
 #include <macros/macroengine.h>
+#include <support/testfiles.h>
 
 #include <QAction>
 #include <QImage>
@@ -19,13 +20,6 @@
 #include <memory>
 
 namespace {
-void write(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 const char MainText[] =
     "\\documentclass{article}\n"
     "\\newcommand{\\vect}[1]{#1}\n"
@@ -93,13 +87,13 @@ void TestTextActions::init()
 {
     _dir = std::make_unique<QTemporaryDir>();
     QVERIFY(_dir->isValid());
-    write(path("main.tex"), MainText);
-    write(path("chap.tex"), "Chapter.\n");
-    write(path("noext"), "No extension.\n");
+    writeFile(path("main.tex"), MainText);
+    writeFile(path("chap.tex"), "Chapter.\n");
+    writeFile(path("noext"), "No extension.\n");
     // A folder with the name of an included file.
     QVERIFY(QDir().mkpath(path("part")));
-    write(path("part.tex"), "Part.\n");
-    write(path("refs.bib"), "@book{knuth,\n  title={The TeXbook}}\n"
+    writeFile(path("part.tex"), "Part.\n");
+    writeFile(path("refs.bib"), "@book{knuth,\n  title={The TeXbook}}\n"
                             "@book{late\n, title={Late comma}}\n");
     _window = std::make_unique<MainWindow>();
     _window->resize(1200, 900);

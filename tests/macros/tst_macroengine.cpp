@@ -5,6 +5,7 @@
 #include <editor/widgettextedit.h>
 #include <macros/macro.h>
 #include <macros/macroengine.h>
+#include <support/testfiles.h>
 
 #include <QAction>
 #include <QMenu>
@@ -17,14 +18,6 @@
 #include "macrofixture.h"
 
 namespace {
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
 
 bool showActive(QWidget &window)
 {
@@ -379,14 +372,14 @@ void TestMacroEngine::saveMacro()
     engine.saveMacro("Zeta", "New description", "Ctrl+Z", "(z)", "New ${content}");
     QCOMPARE(changed.count(), 1);
     Macro expected{"Zeta", "Ctrl+Z", "New ${content}", "(z)", "New description", true};
-    QCOMPARE(readFile(_folder + "Zeta.vellumora-macro"), expected.toXml());
-    QVERIFY(readFile(_folder + "Zeta.vellumora-macro").startsWith("<macro readOnly=\"1\">\n"));
+    QCOMPARE(readText(_folder + "Zeta.vellumora-macro"), expected.toXml());
+    QVERIFY(readText(_folder + "Zeta.vellumora-macro").startsWith("<macro readOnly=\"1\">\n"));
     QCOMPARE(engine.macro("Zeta").content, QString("New ${content}"));
     QVERIFY(engine.macro("Zeta").readOnly);
 
     engine.saveMacro("Fresh", "d", "", "", "c");
     QCOMPARE(changed.count(), 2);
-    QVERIFY(readFile(_folder + "Fresh.vellumora-macro").startsWith("<macro >\n"));
+    QVERIFY(readText(_folder + "Fresh.vellumora-macro").startsWith("<macro >\n"));
     QCOMPARE(engine.macro("Fresh").description, QString("d"));
     QVERIFY(!engine.macro("Fresh").readOnly);
 

@@ -12,6 +12,9 @@ QString systemInfo();
 // "Vista", "7" or "8", else "Unknown".
 QString windowsVersionName(int major, int minor);
 
+// True when the program runs on Windows: the branch that the platform functions choose.
+bool isWindows();
+
 // Three letters naming the platform in the installation identifier: "WIN" on Windows.
 QString systemTag();
 

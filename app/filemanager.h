@@ -76,6 +76,7 @@ public slots:
     void splitEditor(bool split);
     void save();
     void saveAs();
+    // Spelling kept: the documented slot that the compile actions reach.
     void builTex();
     void bibtex();
     void clean();

@@ -62,6 +62,7 @@ signals:
     void started();
 
 public slots:
+    // Spelling kept (builTex, onStandartOutputReady): names of the documented interface.
     void builTex(QString command);
     void bibtex();
     void clean();

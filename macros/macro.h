@@ -17,6 +17,8 @@ struct Macro
     // The text of the macro's file; the name is not part of it.
     QString toXml() const;
     bool isTabMacro() const;
+    // The record of a folder without macro files: its own name (after the folder's "/") holds a
+    // backslash, which no macro name may.
     bool isFolderPlaceholder() const;
 
     // The record standing for a folder without macro files.

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -137,6 +138,25 @@ void setCursorBlock(WidgetTextEdit *editor, int block)
     editor->setTextCursor(QTextCursor(editor->document()->findBlockByNumber(block)));
 }
 
+// Menu entries as text with the entries of each submenu after it, as "title/entry".
+QStringList outline(const QMenu *menu)
+{
+    QStringList texts;
+    const QList<QAction *> actions = menu->actions();
+    for (const QAction *action : actions) {
+        if (action->isSeparator()) {
+            texts << QStringLiteral("-");
+        } else if (action->menu()) {
+            texts << QLatin1Char('[') + action->text() + QLatin1Char(']');
+            for (const QString &entry : outline(action->menu()))
+                texts << action->text() + QLatin1Char('/') + entry;
+        } else {
+            texts << action->text();
+        }
+    }
+    return texts;
+}
+
 QStringList menuBarTitles(QMenuBar *bar)
 {
     QStringList titles;
@@ -163,6 +183,9 @@ private slots:
     void formActions();
     void actionConnections_data();
     void actionConnections();
+    void editingActions_data();
+    void editingActions();
+    void newDocumentAction();
     void actionRoles_data();
     void actionRoles();
     void toggleActions();
@@ -457,13 +480,7 @@ void TestMainWindow::actionConnections_data()
     QTest::newRow("save") << "actionSave" << reaches(triggered, files, &FileManager::save);
     QTest::newRow("compile") << "actionDefaultCommandLatex"
                              << reaches(triggered, files, &FileManager::builTex);
-    QTest::newRow("new") << "actionNouveau" << reachesWindow(triggered, &MainWindow::newFile);
     QTest::newRow("exit") << "actionExit" << reachesWindow(triggered, &QWidget::close);
-    QTest::newRow("undo") << "actionUndo" << reaches(triggered, files, &FileManager::undo);
-    QTest::newRow("redo") << "actionRedo" << reaches(triggered, files, &FileManager::redo);
-    QTest::newRow("cut") << "actionCut" << reaches(triggered, files, &FileManager::cut);
-    QTest::newRow("copy") << "actionCopy" << reaches(triggered, files, &FileManager::copy);
-    QTest::newRow("paste") << "actionPaste" << reaches(triggered, files, &FileManager::paste);
     QTest::newRow("find") << "actionFindReplace"
                           << reaches(triggered, files, &FileManager::openFindReplaceWidget);
     QTest::newRow("view pdf") << "actionView"
@@ -503,11 +520,6 @@ void TestMainWindow::actionConnections_data()
         << reachesWindow(triggered, &MainWindow::insertTexDirSpellCheck);
     QTest::newRow("directive root")
         << "actionTexDirRoot" << reachesWindow(triggered, &MainWindow::insertTexDirRoot);
-    QTest::newRow("comment") << "actionComment" << reaches(triggered, files, &FileManager::comment);
-    QTest::newRow("uncomment") << "actionUncomment"
-                               << reaches(triggered, files, &FileManager::uncomment);
-    QTest::newRow("toggle comment")
-        << "actionToggleComment" << reaches(triggered, files, &FileManager::toggleComment);
     QTest::newRow("send feedback")
         << "actionSendFeedback" << reachesWindow(triggered, &MainWindow::openSendFeedbackDialog);
     for (const char *name : {"actionAutoView", "actionTest", "actionOpenWithUTF_8",
@@ -522,6 +534,68 @@ void TestMainWindow::actionConnections()
     QAction *found = action(name);
     QVERIFY(found);
     QVERIFY(check(found, _window.get()));
+}
+
+void TestMainWindow::editingActions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("undoFirst");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clipboardAfter");
+    QTest::newRow("undo") << "actionUndo" << "one line" << false << false << "" << "" << "";
+    QTest::newRow("redo") << "actionRedo" << "one line" << true << false << "" << "one line" << "";
+    QTest::newRow("cut") << "actionCut" << "one line" << false << true << "" << ""
+                         << "one line";
+    QTest::newRow("copy") << "actionCopy" << "one line" << false << true << "" << "one line"
+                          << "one line";
+    QTest::newRow("paste") << "actionPaste" << "one line" << false << true << "pasted"
+                           << "pasted" << "pasted";
+    QTest::newRow("comment") << "actionComment" << "one line" << false << false << ""
+                             << "%one line" << "";
+    QTest::newRow("uncomment") << "actionUncomment" << "%one line" << false << false << ""
+                               << "one line" << "";
+    QTest::newRow("toggle comment, on") << "actionToggleComment" << "one line" << false << false
+                                        << "" << "%one line" << "";
+    QTest::newRow("toggle comment, off") << "actionToggleComment" << "%one line" << false << false
+                                         << "" << "one line" << "";
+}
+
+// The Edit menu acts on the current document's editor.
+void TestMainWindow::editingActions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(bool, undoFirst);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, text);
+    QFETCH(QString, clipboardAfter);
+    QApplication::clipboard()->setText(clipboard);
+    WidgetFile *document = _window->newFile();
+    settle();
+    QCOMPARE(current(), document);
+    WidgetTextEdit *editor = document->widgetTextEdit();
+    editor->insertPlainText(typed);
+    if (undoFirst)
+        editor->undo();
+    if (selectAll)
+        editor->selectAll();
+    action(name)->trigger();
+    QCOMPARE(editor->toPlainText(), text);
+    QCOMPARE(QApplication::clipboard()->text(), clipboardAfter);
+}
+
+void TestMainWindow::newDocumentAction()
+{
+    action("actionNouveau")->trigger();
+    settle();
+    QCOMPARE(_window->widgetTab()->count(), 1);
+    QVERIFY(current());
+    QVERIFY(current()->file()->getFilename().isEmpty());
+    QCOMPARE(current()->widgetTextEdit()->toPlainText(), QString());
 }
 
 void TestMainWindow::actionRoles_data()
@@ -588,6 +662,22 @@ void TestMainWindow::toggleActions()
 void TestMainWindow::reopenWithEncodingMenu()
 {
     QMenu *reopen = menu("menuReopenWithEncoding");
+    // Every encoding the user may choose, the families of ISO 8859, Iscii and Windows in submenus.
+    QStringList expected = {"UTF-8",    "-",        "Apple Roman", "Big5",    "Big5-HKSCS",
+                            "CP949",    "EUC-JP",   "EUC-KR",      "GB18030-0", "IBM 850",
+                            "IBM 866",  "IBM 874",  "ISO 2022-JP", "[ISO 8859-*]"};
+    for (int part : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16})
+        expected << QStringLiteral("ISO 8859-*/ISO 8859-%1").arg(part);
+    expected << "[Iscii-*]";
+    for (const char *script : {"Bng", "Dev", "Gjr", "Knd", "Mlm", "Ori", "Pnj", "Tlg", "Tml"})
+        expected << QStringLiteral("Iscii-*/Iscii-") + QLatin1String(script);
+    expected << "JIS X 0201" << "JIS X 0208" << "KOI8-R" << "KOI8-U" << "Shift-JIS" << "TIS-620"
+             << "TSCII" << "UTF-8" << "UTF-16" << "UTF-16BE" << "UTF-16LE" << "UTF-32"
+             << "UTF-32BE" << "UTF-32LE" << "[Windows-*]";
+    for (int page = 1250; page <= 1258; ++page)
+        expected << QStringLiteral("Windows-*/Windows-%1").arg(page);
+    expected << "-";
+    QCOMPARE(outline(reopen), expected);
     const QStringList top = entries(reopen);
     QCOMPARE(top.mid(0, 3), QStringList({"UTF-8", "-", "Apple Roman"}));
     QCOMPARE(top.last(), QString("-"));

@@ -148,6 +148,15 @@ void Builder::startCommand(const Command &command)
     _process->closeWriteChannel();
 }
 
+QFileInfo Builder::enterMasterFolder()
+{
+    _compiledFilename = masterFilename();
+    const QFileInfo master(_compiledFilename);
+    _basename = master.completeBaseName();
+    _process->setWorkingDirectory(master.absolutePath());
+    return master;
+}
+
 void Builder::builTex(QString command)
 {
     if (!_file || _file->getFilename().isEmpty())
@@ -160,10 +169,7 @@ void Builder::builTex(QString command)
     }
     _commands.clear();
     _bibtexRun = false;
-    _compiledFilename = masterFilename();
-    const QFileInfo master(_compiledFilename);
-    _basename = master.completeBaseName();
-    _process->setWorkingDirectory(master.absolutePath());
+    const QFileInfo master = enterMasterFolder();
 
     if (hideAuxFiles()) {
         QDir(master.absolutePath()).mkdir(QLatin1String(AuxDirectory));
@@ -190,10 +196,7 @@ void Builder::bibtex()
     // What remains of an earlier chain does not belong to this run.
     _commands.clear();
     _bibtexRun = true;
-    _compiledFilename = masterFilename();
-    const QFileInfo master(_compiledFilename);
-    _basename = master.completeBaseName();
-    _process->setWorkingDirectory(master.absolutePath());
+    const QFileInfo master = enterMasterFolder();
 
     const QString text = QSettings().value(QStringLiteral("builder/bibtex")).toString();
     qDebug().noquote() << QString(text).replace(QLatin1String("%1"), _basename);

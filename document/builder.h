@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -76,6 +77,8 @@ private:
     void startCommand(const Command &command);
     void hideAuxiliaryFiles();
     QString masterFilename() const;
+    // A run starts on the master file, in its folder; returns that file.
+    QFileInfo enterMasterFolder();
     QString masterFolder() const;
 
     File *_file;

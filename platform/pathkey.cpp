@@ -1,5 +1,7 @@
 #include "pathkey.h"
 
+#include "systeminfo.h"
+
 #include <QDir>
 
 namespace Platform {
@@ -12,11 +14,7 @@ QString pathKeyFor(const QString &path, bool windows)
 
 QString pathKey(const QString &path)
 {
-#ifdef Q_OS_WIN
-    return pathKeyFor(path, true);
-#else
-    return pathKeyFor(path, false);
-#endif
+    return pathKeyFor(path, isWindows());
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "singleinstance.h"
 
+#include "systeminfo.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -17,13 +19,9 @@ SingleInstancePlaces singleInstancePlacesFor(const QString &name, const QString 
 
 SingleInstancePlaces singleInstancePlaces(const QString &name)
 {
-#ifdef Q_OS_WIN
-    return singleInstancePlacesFor(name, QString(), QDir::tempPath(), true);
-#else
-    return singleInstancePlacesFor(
-        name, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath(),
-        false);
-#endif
+    const QString runtime =
+        isWindows() ? QString() : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return singleInstancePlacesFor(name, runtime, QDir::tempPath(), isWindows());
 }
 
 } // namespace Platform

@@ -33,15 +33,6 @@ QString systemInfo()
 #endif
 }
 
-bool isWindows()
-{
-#ifdef Q_OS_WIN
-    return true;
-#else
-    return false;
-#endif
-}
-
 QString systemTag()
 {
 #if defined(Q_OS_WIN)

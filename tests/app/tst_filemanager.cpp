@@ -12,6 +12,7 @@
 #include <macros/macroengine.h>
 #include <pdf/widgetpdfdocument.h>
 #include <pdf/widgetpdfviewer.h>
+#include <support/mainwindowfixture.h>
 #include <support/testfiles.h>
 
 #include <QAbstractButton>
@@ -127,13 +128,7 @@ void TestFileManager::init()
 
 void TestFileManager::cleanup()
 {
-    if (_window) {
-        while (_window->widgetTab()->count() > 0) {
-            _window->widgetTab()->widgetFile(0)->file()->setModified(false);
-            _window->closeTab(0);
-        }
-        _window.reset();
-    }
+    closeWindow(_window);
     closeAll();
 }
 

@@ -10,6 +10,7 @@
 #include <document/file.h>
 #include <editor/widgettextedit.h>
 #include <macros/macroengine.h>
+#include <support/mainwindowfixture.h>
 #include <support/testfiles.h>
 
 #include <QAction>
@@ -288,12 +289,7 @@ void TestTaskWindow::realBuildInTheWindow()
     QCOMPARE(window->widgetTab()->currentIndex(), 1);
     QCOMPARE(opened->widgetTextEdit()->textCursor().blockNumber(), 1);
 
-    while (window->widgetTab()->count() > 0) {
-        window->widgetTab()->widgetFile(0)->file()->setModified(false);
-        window->closeTab(0);
-    }
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWindow(window);
 }
 
 QTEST_MAIN(TestTaskWindow)

@@ -7,6 +7,7 @@
 #include <editor/abstracttextaction.h>
 #include <editor/widgettextedit.h>
 #include <macros/macroengine.h>
+#include <support/mainwindowfixture.h>
 #include <support/testfiles.h>
 
 #include <QAction>
@@ -108,14 +109,7 @@ void TestTextActions::init()
 
 void TestTextActions::cleanup()
 {
-    if (_window) {
-        while (_window->widgetTab()->count() > 0) {
-            _window->widgetTab()->widgetFile(0)->file()->setModified(false);
-            _window->closeTab(0);
-        }
-    }
-    _window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWindow(_window);
     _main = nullptr;
 }
 

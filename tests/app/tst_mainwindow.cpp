@@ -512,7 +512,7 @@ void TestMainWindow::directives()
     WidgetTextEdit *editor = current()->widgetTextEdit();
     QCOMPARE(current()->masterWidgetFile()->file()->getFilename(), master);
 
-    _window->insertTexDirRoot();
+    action("actionTexDirRoot")->trigger();
     QCOMPARE(editor->toPlainText(), QString("%!TEX root = ../master.tex\nPart."));
     // The insertion starts a new undo history, and the document is to be saved.
     QVERIFY(!editor->document()->isUndoAvailable());
@@ -521,11 +521,11 @@ void TestMainWindow::directives()
     QFile written(part);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("%!TEX root = ../master.tex\nPart."));
-    _window->insertTexDirEncoding();
+    action("actionTexDirEncoding")->trigger();
     QCOMPARE(editor->toPlainText().section('\n', 0, 0),
              "%!TEX encoding = " + current()->file()->getCodec());
     QVERIFY(!current()->file()->getCodec().isEmpty());
-    _window->insertTexDirSpellCheck();
+    action("actionTexDirSpellChecker")->trigger();
     const QString dictionary = current()->dictionary().isEmpty() ? ConfigManager::NoDictionaryEntry
                                                                  : current()->dictionary();
     QCOMPARE(editor->toPlainText().section('\n', 0, 0), "%!TEX spellcheck = " + dictionary);
@@ -533,7 +533,7 @@ void TestMainWindow::directives()
     // Without an open master the root directive names nothing.
     _window->open(newTex("alone.tex"));
     settle();
-    _window->insertTexDirRoot();
+    action("actionTexDirRoot")->trigger();
     QCOMPARE(current()->widgetTextEdit()->toPlainText(), QString("%!TEX root = \nSome text."));
 
     // The chosen compiler holds for the document at once, also after another tab was current.
@@ -544,7 +544,7 @@ void TestMainWindow::directives()
             dialog->accept();
         }
     });
-    _window->insertTexDirProgram();
+    action("actionTexDirProgram")->trigger();
     QCOMPARE(alone->widgetTextEdit()->toPlainText().section('\n', 0, 0),
              QString("%!TEX program = XeLatex"));
     QAction *compile = action("actionDefaultCommandLatex");

@@ -268,6 +268,8 @@ void TestMainWindowMenus::formActions()
     QVERIFY(found->priority() != QAction::LowPriority);
 }
 
+// Actions whose effect a test shows (the Edit menu, opening, the recent files, the encodings, the
+// directives) are checked by that effect there; the others by their connection.
 void TestMainWindowMenus::actionConnections_data()
 {
     QTest::addColumn<QString>("name");
@@ -276,8 +278,6 @@ void TestMainWindowMenus::actionConnections_data()
     ConfigManager *config = &ConfigManager::Instance;
     const auto triggered = &QAction::triggered;
     const auto toggled = &QAction::toggled;
-    QTest::newRow("open") << "actionOpen"
-                          << reachesWindow(triggered, QOverload<>::of(&MainWindow::open));
     QTest::newRow("save as") << "actionSaveAs" << reaches(triggered, files, &FileManager::saveAs);
     QTest::newRow("save") << "actionSave" << reaches(triggered, files, &FileManager::save);
     QTest::newRow("compile") << "actionDefaultCommandLatex"
@@ -289,8 +289,6 @@ void TestMainWindowMenus::actionConnections_data()
                               << reaches(triggered, files, &FileManager::jumpToPdfFromSource);
     QTest::newRow("theme folder") << "actionOpenConfigFolder"
                                   << reaches(triggered, config, &ConfigManager::openThemeFolder);
-    QTest::newRow("clear recent files")
-        << "actionDeleteLastOpenFiles" << reachesWindow(triggered, &MainWindow::clearLastOpened);
     QTest::newRow("bibtex") << "actionBibtex" << reaches(triggered, files, &FileManager::bibtex);
     QTest::newRow("sync, documents")
         << "actionLinkSync" << reaches(toggled, files, &FileManager::setPdfSynchronized);
@@ -309,19 +307,6 @@ void TestMainWindowMenus::actionConnections_data()
                            << reaches(toggled, files, &FileManager::splitEditor);
     QTest::newRow("open pdf") << "actionOpenPdf"
                               << reaches(triggered, files, &FileManager::openCurrentPdf);
-    QTest::newRow("save as UTF-8")
-        << "actionSaveWithUTF8" << reachesWindow(triggered, &MainWindow::setUtf8);
-    QTest::newRow("save with other encoding")
-        << "actionSaveWithOtherEncoding" << reachesWindow(triggered, &MainWindow::setOtherEncoding);
-    QTest::newRow("directive program")
-        << "actionTexDirProgram" << reachesWindow(triggered, &MainWindow::insertTexDirProgram);
-    QTest::newRow("directive encoding")
-        << "actionTexDirEncoding" << reachesWindow(triggered, &MainWindow::insertTexDirEncoding);
-    QTest::newRow("directive spellcheck")
-        << "actionTexDirSpellChecker"
-        << reachesWindow(triggered, &MainWindow::insertTexDirSpellCheck);
-    QTest::newRow("directive root")
-        << "actionTexDirRoot" << reachesWindow(triggered, &MainWindow::insertTexDirRoot);
     QTest::newRow("send feedback")
         << "actionSendFeedback" << reachesWindow(triggered, &MainWindow::openSendFeedbackDialog);
     for (const char *name : {"actionAutoView", "actionTest", "actionOpenWithUTF_8",

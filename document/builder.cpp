@@ -148,8 +148,9 @@ void Builder::startCommand(const Command &command)
     _process->closeWriteChannel();
 }
 
-QFileInfo Builder::enterMasterFolder()
+QFileInfo Builder::beginRun(bool bibtexRun)
 {
+    _bibtexRun = bibtexRun;
     _compiledFilename = masterFilename();
     const QFileInfo master(_compiledFilename);
     _basename = master.completeBaseName();
@@ -168,8 +169,7 @@ void Builder::builTex(QString command)
         return;
     }
     _commands.clear();
-    _bibtexRun = false;
-    const QFileInfo master = enterMasterFolder();
+    const QFileInfo master = beginRun(false);
 
     if (hideAuxFiles()) {
         QDir(master.absolutePath()).mkdir(QLatin1String(AuxDirectory));
@@ -195,8 +195,7 @@ void Builder::bibtex()
         return;
     // What remains of an earlier chain does not belong to this run.
     _commands.clear();
-    _bibtexRun = true;
-    const QFileInfo master = enterMasterFolder();
+    beginRun(true);
 
     const QString text = QSettings().value(QStringLiteral("builder/bibtex")).toString();
     qDebug().noquote() << QString(text).replace(QLatin1String("%1"), _basename);

@@ -77,8 +77,9 @@ private:
     void startCommand(const Command &command);
     void hideAuxiliaryFiles();
     QString masterFilename() const;
-    // A run starts on the master file, in its folder; returns that file.
-    QFileInfo enterMasterFolder();
+    // A run of the compiler or of BibTeX starts on the master file, in its folder; returns that
+    // file.
+    QFileInfo beginRun(bool bibtexRun);
     QString masterFolder() const;
 
     File *_file;

@@ -13,10 +13,10 @@ struct SingleInstancePlaces
     QString lockFile;
 };
 
-// On Windows the server name is the bare name (the system keeps local servers per session) and
-// the lock lies in the temporary folder. Elsewhere both lie in a folder that only the user can
-// write, the runtime folder (the temporary one when there is none): the shared temporary folder
-// would let anyone plant the lock or take the socket's name first.
+// On Windows the server name is the bare name (a pipe name, not a file) and the lock lies in the
+// temporary folder. Elsewhere both lie in a folder that only the user can write, the runtime
+// folder (the temporary one when there is none): the shared temporary folder would let anyone
+// plant the lock or take the socket's name first.
 SingleInstancePlaces singleInstancePlacesFor(const QString &name, const QString &runtimeFolder,
                                              const QString &temporaryFolder, bool windows);
 

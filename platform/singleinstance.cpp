@@ -11,7 +11,8 @@ SingleInstancePlaces singleInstancePlacesFor(const QString &name, const QString 
                                              const QString &temporaryFolder, bool windows)
 {
     if (windows)
-        return {temporaryFolder, name, QDir(temporaryFolder).filePath(name + QStringLiteral(".lock"))};
+        return {temporaryFolder, name,
+                QDir(temporaryFolder).filePath(name + QStringLiteral(".lock"))};
     const QString folder = runtimeFolder.isEmpty() ? temporaryFolder : runtimeFolder;
     const QString serverName = QDir(folder).filePath(name);
     return {folder, serverName, serverName + QStringLiteral(".lock")};

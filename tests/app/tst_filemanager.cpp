@@ -517,7 +517,8 @@ void TestFileManager::buildThroughChild()
 
 void TestFileManager::consoleDuringRealBuild()
 {
-    writeFile(path("solo.tex"), "\\documentclass{article}\n\\begin{document}\nSolo.\n\\end{document}\n");
+    writeFile(path("solo.tex"),
+              "\\documentclass{article}\n\\begin{document}\nSolo.\n\\end{document}\n");
     WidgetFile *doc = openFile("solo.tex");
     // Reopening wires the console again through opened(): still one connection per signal.
     doc->reload();

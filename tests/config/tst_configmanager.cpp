@@ -280,8 +280,9 @@ void TestConfigManager::defaultCompletionAndDictionaryChoice()
 {
     runInit();
     const QStringList files = ConfigManager::Instance.completionFiles();
-    QCOMPARE(files, QStringList({":/completion/tex.cwl", ":/completion/latex-document.cwl",
-                                 ":/completion/latex-mathsymbols.cwl", ":/completion/amsmath.cwl"}));
+    QCOMPARE(files,
+             QStringList({":/completion/tex.cwl", ":/completion/latex-document.cwl",
+                          ":/completion/latex-mathsymbols.cwl", ":/completion/amsmath.cwl"}));
     for (const QString &file : files)
         QVERIFY2(QFile::exists(file), qPrintable(file));
     QCOMPARE(ConfigManager::Instance.dictionaryList().last(), QStringLiteral("No Dictionnary"));

@@ -167,7 +167,8 @@ void TestDictionaries::unknownDictionaryNamesAreRefused()
 {
     QFETCH(QString, name);
     copyDictionary(QStringLiteral(VELLUMORA_TEST_DATA "/dictionaries"), QStringLiteral("tiny"));
-    writeFile(dictionaryFolder() + QLatin1Char('/') + name + QStringLiteral(".user-word"), QByteArray());
+    writeFile(dictionaryFolder() + QLatin1Char('/') + name + QStringLiteral(".user-word"),
+              QByteArray());
 
     QVERIFY(!_config.addUserWord(name, QStringLiteral("word")));
     QCOMPARE(_config.userWords(name), QStringList());

@@ -85,7 +85,8 @@ void TestThemes::init()
 
 void TestThemes::writeTheme(const QString &name, const QByteArray &content)
 {
-    writeFile(ConfigManager().themesLocation() + name + QStringLiteral(".vellumora-theme"), content);
+    writeFile(ConfigManager().themesLocation() + name + QStringLiteral(".vellumora-theme"),
+              content);
 }
 
 void TestThemes::installBuiltInThemes()

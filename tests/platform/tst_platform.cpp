@@ -48,7 +48,8 @@ void TestPlatform::nativeLineEnds()
     QFETCH(bool, windows);
     QFETCH(QString, expected);
     QCOMPARE(Platform::nativeLineEndsFor(text, windows), expected);
-    QCOMPARE(Platform::nativeLineEnds(text), Platform::nativeLineEndsFor(text, Platform::isWindows()));
+    QCOMPARE(Platform::nativeLineEnds(text),
+             Platform::nativeLineEndsFor(text, Platform::isWindows()));
 }
 
 void TestPlatform::executableName_data()
@@ -166,9 +167,10 @@ void TestPlatform::pathKey_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("windows");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Windows: letter case ignored") << "C:/Program Files/Vellumora/A.TXT" << true
-                                                  << "c:/program files/vellumora/a.txt";
-    QTest::newRow("Windows: cleaned") << "C:/Vellumora/sub/../a.txt" << true << "c:/vellumora/a.txt";
+    QTest::newRow("Windows: letter case ignored")
+        << "C:/Program Files/Vellumora/A.TXT" << true << "c:/program files/vellumora/a.txt";
+    QTest::newRow("Windows: cleaned")
+        << "C:/Vellumora/sub/../a.txt" << true << "c:/vellumora/a.txt";
     QTest::newRow("elsewhere: letter case kept") << "/opt/Vellumora/A.txt" << false
                                                  << "/opt/Vellumora/A.txt";
     QTest::newRow("elsewhere: cleaned") << "/opt/vellumora//sub/./../a.txt" << false

@@ -2,6 +2,7 @@
 
 #include "mainwindow.h"
 #include "widgetfile.h"
+#include "widgettab.h"
 
 #include <config/configmanager.h>
 #include <document/builder.h>
@@ -228,6 +229,31 @@ WidgetFile *FileManager::widgetFileOfFile(const QString &filename) const
             return widget;
     }
     return nullptr;
+}
+
+WidgetFile *FileManager::showFile(MainWindow *mainWindow, const QString &filename)
+{
+    WidgetFile *document = widgetFileOfFile(filename);
+    if (document && !QFileInfo(document->file()->getFilename()).isFile()) {
+        // A document named but not on the disk (yet) has no file for the window to open.
+        MainWindow *window = document->mainWindow() ? document->mainWindow() : mainWindow;
+        const int tab = window ? window->widgetTab()->indexOf(document->file()->getFilename()) : -1;
+        if (tab >= 0)
+            window->widgetTab()->setCurrentIndex(tab);
+        return document;
+    }
+    if (mainWindow)
+        mainWindow->open(document ? document->file()->getFilename() : filename);
+    return document ? document : widgetFileOfFile(filename);
+}
+
+WidgetFile *FileManager::openAt(MainWindow *mainWindow, const QString &filename, int line,
+                                const QString &selected)
+{
+    WidgetFile *document = showFile(mainWindow, filename);
+    if (document)
+        document->widgetTextEdit()->goToLine(line, selected);
+    return document;
 }
 
 bool FileManager::handleMimeData(const QMimeData *data)

@@ -40,6 +40,12 @@ public:
     // The open document on that file: by its name, else by the same canonical path (a name
     // through a link or "..").
     WidgetFile *widgetFileOfFile(const QString &filename) const;
+    // Shows the file in a tab: that of the document open on it (found by widgetFileOfFile), else
+    // a tab of its own that mainWindow opens. Returns the document, null when none shows the file.
+    WidgetFile *showFile(MainWindow *mainWindow, const QString &filename);
+    // Shows the file, then moves that document's main editor to the 1-based line (goToLine).
+    WidgetFile *openAt(MainWindow *mainWindow, const QString &filename, int line,
+                       const QString &selected = QString());
     void associate(WidgetFile *child, WidgetFile *master, int kind = 2);
     void dissociate(WidgetFile *widget);
     bool handleMimeData(const QMimeData *data);
@@ -70,6 +76,7 @@ public slots:
     void splitEditor(bool split);
     void save();
     void saveAs();
+    // Spelling kept: the documented slot that the compile actions reach.
     void builTex();
     void bibtex();
     void clean();

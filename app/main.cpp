@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
                      &MainWindow::onOtherInstanceMessage);
     // The application object has taken its own options out of argv.
     if (argc > 1)
-        window->open(absoluteFileName(QString::fromLocal8Bit(argv[1])), 0, QPoint(0, 0), 1.0);
+        window->open(absoluteFileName(QString::fromLocal8Bit(argv[1])));
     // Sends the version request now; kept, idle after its answer, until the program ends.
     UpdateChecker updateChecker(window.get());
 

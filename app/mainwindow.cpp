@@ -232,7 +232,7 @@ bool MainWindow::handleMimeData(const QMimeData *data)
     }
     if (!latexFiles.isEmpty()) {
         for (const QString &path : qAsConst(latexFiles))
-            open(path, 0, QPoint(), 1.0);
+            open(path);
         return true;
     }
     WidgetFile *current = FileManager::Instance.currentWidgetFile();

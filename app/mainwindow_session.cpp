@@ -39,7 +39,7 @@ void MainWindow::open()
     const QString filename = QFileDialog::getOpenFileName(this, tr("Ouvrir un fichier"), folder,
                                                           ConfigManager::FileDialogFilter);
     if (!filename.isEmpty())
-        open(filename, 0, QPoint(), 1.0);
+        open(filename);
 }
 
 void MainWindow::open(QString filename, int cursorPosition, QPoint pdfPosition, double pdfZoom)
@@ -102,7 +102,7 @@ void MainWindow::openLast()
     auto *action = qobject_cast<QAction *>(sender());
     if (!action)
         return;
-    open(actionKey(action), 0, QPoint(), 1.0);
+    open(actionKey(action));
 }
 
 void MainWindow::onOtherInstanceMessage(const QString &message)
@@ -111,7 +111,7 @@ void MainWindow::onOtherInstanceMessage(const QString &message)
     // The first part is the sending program's path.
     parts.removeFirst();
     for (const QString &part : qAsConst(parts))
-        open(part, 0, QPoint(), 1.0);
+        open(part);
 }
 
 void MainWindow::addFilenameToLastOpened(QString filename)

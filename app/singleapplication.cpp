@@ -1,5 +1,7 @@
 #include "singleapplication.h"
 
+#include <platform/singleinstance.h>
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -7,41 +9,14 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QMetaMethod>
-#include <QStandardPaths>
 
 namespace {
-// A folder that only this user can write: the shared temporary folder would let anyone plant
-// the lock or take the socket's name first.
-QString privateFolder()
-{
-#ifdef Q_OS_WIN
-    return QDir::tempPath();
-#else
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
-#endif
-}
-
 // One name per user and identifier: the home folder tells users apart on every platform.
-QString serverNameFor(const QString &id)
+Platform::SingleInstancePlaces placesFor(const QString &id)
 {
     const QByteArray user = QDir::homePath().toUtf8();
     const QByteArray hash = QCryptographicHash::hash(user, QCryptographicHash::Sha1).toHex().left(12);
-    const QString name = id + QLatin1Char('-') + QString::fromLatin1(hash);
-#ifdef Q_OS_WIN
-    return name;
-#else
-    return QDir(privateFolder()).filePath(name);
-#endif
-}
-
-QString lockFileFor(const QString &serverName)
-{
-#ifdef Q_OS_WIN
-    return QDir::temp().filePath(serverName + QStringLiteral(".lock"));
-#else
-    return serverName + QStringLiteral(".lock");
-#endif
+    return Platform::singleInstancePlaces(id + QLatin1Char('-') + QString::fromLatin1(hash));
 }
 
 bool serverAnswers(const QString &name)
@@ -56,9 +31,10 @@ const char SocketProperty[] = "vellumoraPending";
 
 SingleApplication::SingleApplication(const QString &id, int &argc, char **argv)
     : QApplication(argc, argv)
-    , _serverName(serverNameFor(id))
 {
-    _lock = new QLockFile(lockFileFor(_serverName));
+    const Platform::SingleInstancePlaces places = placesFor(id);
+    _serverName = places.serverName;
+    _lock = new QLockFile(places.lockFile);
     _lock->setStaleLockTime(0);
     bool locked = _lock->tryLock(0);
     qint64 pid = 0;
@@ -78,7 +54,7 @@ SingleApplication::SingleApplication(const QString &id, int &argc, char **argv)
         return;
     } else {
         // No lock can be made here (a read-only or full folder): the editor starts anyway.
-        qWarning() << "SingleApplication: cannot create a lock file in" << privateFolder();
+        qWarning() << "SingleApplication: cannot create a lock file in" << places.folder;
     }
     _server = new QLocalServer(this);
     _server->setSocketOptions(QLocalServer::UserAccessOption);

@@ -66,7 +66,7 @@ bool TaskFilterModel::acceptsTask(const Task &task) const
     default:
         break;
     }
-    return accepted && !_excludedCategories.contains(task.category);
+    return accepted;
 }
 
 void TaskFilterModel::updateMapping()

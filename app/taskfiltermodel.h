@@ -35,7 +35,6 @@ private:
     bool _includeUnknowns = false;
     bool _includeWarnings = false;
     bool _includeErrors = false;
-    QList<QString> _excludedCategories;
     QList<int> _mapping;
     TaskModel *_taskModel;
 };

@@ -161,10 +161,7 @@ void TaskWindow::triggerDefaultHandler(const QModelIndex &index)
     if (!known)
         return;
     WidgetFile *widgetFile = _widgetTextEdit->widgetFile();
-    if (widgetFile && widgetFile->mainWindow())
-        widgetFile->mainWindow()->open(task.file, 0, QPoint(), 1.0);
-    if (WidgetFile *target = FileManager::Instance.widgetFileByFilename(task.file))
-        target->widgetTextEdit()->goToLine(task.movedLine, QString());
-    else
+    MainWindow *mainWindow = widgetFile ? widgetFile->mainWindow() : nullptr;
+    if (!FileManager::Instance.openAt(mainWindow, task.file, task.movedLine))
         qDebug().noquote() << QStringLiteral("widgetFile \"%1\" not found").arg(task.file);
 }

@@ -23,6 +23,7 @@ public:
     ~DialogConfig() override;
 
 public slots:
+    // Spelling kept (with the button OpenCustoCompletionFolderPushButton): documented names.
     void openCustoCompletionFolder();
     void selectBinDirectory();
     void selectSvnDirectory();

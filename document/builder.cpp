@@ -148,6 +148,16 @@ void Builder::startCommand(const Command &command)
     _process->closeWriteChannel();
 }
 
+QFileInfo Builder::beginRun(bool bibtexRun)
+{
+    _bibtexRun = bibtexRun;
+    _compiledFilename = masterFilename();
+    const QFileInfo master(_compiledFilename);
+    _basename = master.completeBaseName();
+    _process->setWorkingDirectory(master.absolutePath());
+    return master;
+}
+
 void Builder::builTex(QString command)
 {
     if (!_file || _file->getFilename().isEmpty())
@@ -159,11 +169,7 @@ void Builder::builTex(QString command)
         return;
     }
     _commands.clear();
-    _bibtexRun = false;
-    _compiledFilename = masterFilename();
-    const QFileInfo master(_compiledFilename);
-    _basename = master.completeBaseName();
-    _process->setWorkingDirectory(master.absolutePath());
+    const QFileInfo master = beginRun(false);
 
     if (hideAuxFiles()) {
         QDir(master.absolutePath()).mkdir(QLatin1String(AuxDirectory));
@@ -189,11 +195,7 @@ void Builder::bibtex()
         return;
     // What remains of an earlier chain does not belong to this run.
     _commands.clear();
-    _bibtexRun = true;
-    _compiledFilename = masterFilename();
-    const QFileInfo master(_compiledFilename);
-    _basename = master.completeBaseName();
-    _process->setWorkingDirectory(master.absolutePath());
+    beginRun(true);
 
     const QString text = QSettings().value(QStringLiteral("builder/bibtex")).toString();
     qDebug().noquote() << QString(text).replace(QLatin1String("%1"), _basename);

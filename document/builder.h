@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -62,6 +63,7 @@ signals:
     void started();
 
 public slots:
+    // Spelling kept (builTex, onStandartOutputReady): names of the documented interface.
     void builTex(QString command);
     void bibtex();
     void clean();
@@ -75,6 +77,9 @@ private:
     void startCommand(const Command &command);
     void hideAuxiliaryFiles();
     QString masterFilename() const;
+    // A run of the compiler or of BibTeX starts on the master file, in its folder; returns that
+    // file.
+    QFileInfo beginRun(bool bibtexRun);
     QString masterFolder() const;
 
     File *_file;

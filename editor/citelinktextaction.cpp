@@ -63,8 +63,9 @@ bool CiteLinkTextAction::execute(QTextCursor cursor, WidgetFile *widgetFile,
         if (QRegExp(entry).indexIn(QString::fromLatin1(data)) == -1)
             continue;
 
-        widgetFile->mainWindow()->open(path, 0, QPoint(0, 0), 1.0);
-        if (WidgetFile *bibtexWidget = FileManager::Instance.widgetFileByFilename(path)) {
+        // The entry is selected as it stands; the bibliography is not marked as a synced line.
+        if (WidgetFile *bibtexWidget =
+                FileManager::Instance.showFile(widgetFile->mainWindow(), path)) {
             WidgetTextEdit *editor = bibtexWidget->widgetTextEdit();
             const QTextCursor found =
                 editor->document()->find(entry, 0, QTextDocument::FindCaseSensitively);

@@ -3,7 +3,6 @@
 #include <app/filemanager.h>
 #include <app/mainwindow.h>
 #include <app/widgetfile.h>
-#include <app/widgettab.h>
 #include <document/file.h>
 #include <pdf/widgetpdfdocument.h>
 #include <pdf/widgetpdfviewer.h>
@@ -31,14 +30,14 @@ bool InputTextAction::execute(QTextCursor cursor, WidgetFile *widgetFile,
 
     if (QFileInfo(path).isFile()) {
         qDebug() << path << " exists";
-        mainWindow->open(path, 0, QPoint(0, 0), 1.0);
+        FileManager::Instance.showFile(mainWindow, path);
         return true;
     }
     qDebug() << path << "does not exists";
     if (!path.endsWith(QLatin1String(".tex"))) {
         path += QLatin1String(".tex");
         if (QFileInfo(path).isFile()) {
-            mainWindow->open(path, 0, QPoint(0, 0), 1.0);
+            FileManager::Instance.showFile(mainWindow, path);
             return true;
         }
         qDebug() << path << "does not exists";
@@ -46,11 +45,8 @@ bool InputTextAction::execute(QTextCursor cursor, WidgetFile *widgetFile,
 
     // A document of that name made by an earlier click is shown again: two unsaved documents
     // of one path would overwrite each other's text when saved.
-    if (WidgetFile *existing = FileManager::Instance.widgetFileOfFile(path)) {
-        MainWindow *window = existing->mainWindow() ? existing->mainWindow() : mainWindow;
-        const int tab = window->widgetTab()->indexOf(existing->file()->getFilename());
-        if (tab >= 0)
-            window->widgetTab()->setCurrentIndex(tab);
+    if (FileManager::Instance.widgetFileOfFile(path)) {
+        FileManager::Instance.showFile(mainWindow, path);
         return true;
     }
 

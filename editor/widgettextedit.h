@@ -123,6 +123,7 @@ private slots:
     void onBlockCountChanged(int newBlockCount);
     void updateLineNumber(QRect rect, int dy);
     void correctWord();
+    // Spelling kept: part of the editor's documented slots.
     void addToDictionnary();
 
 public slots:

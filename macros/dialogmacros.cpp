@@ -107,7 +107,7 @@ DialogMacros::DialogMacros(MacroEngine &engine, QWidget *parent)
             }
             parentItem = folderItem;
         }
-        if (macro.name.contains(QLatin1Char('\\')))
+        if (macro.isFolderPlaceholder())
             continue;
         QStandardItem *item = newMacroItem();
         item->setText(ownName(macro.name));

@@ -70,7 +70,8 @@ bool Macro::isTabMacro() const
 
 bool Macro::isFolderPlaceholder() const
 {
-    return name.endsWith(QLatin1String("/\\"));
+    const int slash = name.indexOf(QLatin1Char('/'));
+    return name.midRef(slash + 1).contains(QLatin1Char('\\'));
 }
 
 Macro Macro::folderPlaceholder(const QString &folder)

@@ -21,6 +21,8 @@ struct Macro
     // unpaired surrogate. A macro that fails this would not read back.
     bool canBeWritten() const;
     bool isTabMacro() const;
+    // The record of a folder without macro files: its own name (after the folder's "/") holds a
+    // backslash, which no macro name may.
     bool isFolderPlaceholder() const;
 
     // The record standing for a folder without macro files.

@@ -275,7 +275,7 @@ QAction *MacroEngine::createAction(const Macro &macro, QObject *parent)
 {
     const int slash = macro.name.indexOf(QLatin1Char('/'));
     QAction *action = new QAction(slash < 0 ? macro.name : macro.name.mid(slash + 1), parent);
-    if (action->text().contains(QLatin1Char('\\'))) {
+    if (macro.isFolderPlaceholder()) {
         action->setText(tr("empty"));
         action->setEnabled(false);
     }

@@ -42,6 +42,7 @@ public slots:
 private slots:
     void enableOk();
     void onDownloaded();
+    // Spelling kept: the documented signature.
     void onDownloadProgress(qint64 recieved, qint64 total);
     void rebootApplication();
     void onError(QNetworkReply::NetworkError code);

@@ -140,17 +140,9 @@ void WidgetPdfDocument::jumpToSourceFromPdf(int page, QPoint pos)
     // A source file deleted since the build has no path, and no editor shows its lines.
     if (path.isEmpty())
         return;
-    // A document may show the file under another name (through a link): that one is selected,
-    // so that no second document is opened on the same file.
-    WidgetFile *widgetFile = FileManager::Instance.widgetFileOfFile(path);
-    // The main window selects the file's tab, or opens it; the line goes to the editor of the
-    // document that shows the file, else to this document's.
-    if (_widgetFile && _widgetFile->mainWindow())
-        _widgetFile->mainWindow()->open(widgetFile ? widgetFile->file()->getFilename() : path, 0,
-                                        QPoint(0, 0), 1.0);
-    if (!widgetFile)
-        widgetFile = FileManager::Instance.widgetFileByFilename(path);
-    WidgetTextEdit *editor = widgetFile ? widgetFile->widgetTextEdit() : mainEditor();
-    if (editor)
-        editor->goToLine(line, QString());
+    // The line goes to the editor of the document that shows the file (under any name), else to
+    // this document's.
+    MainWindow *mainWindow = _widgetFile ? _widgetFile->mainWindow() : nullptr;
+    if (!FileManager::Instance.openAt(mainWindow, path, line) && mainEditor())
+        mainEditor()->goToLine(line, QString());
 }

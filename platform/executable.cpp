@@ -1,5 +1,7 @@
 #include "executable.h"
 
+#include "systeminfo.h"
+
 namespace Platform {
 
 QString executableNameFor(const QString &baseName, bool windows)
@@ -11,11 +13,7 @@ QString executableNameFor(const QString &baseName, bool windows)
 
 QString executableName(const QString &baseName)
 {
-#ifdef Q_OS_WIN
-    return executableNameFor(baseName, true);
-#else
-    return executableNameFor(baseName, false);
-#endif
+    return executableNameFor(baseName, isWindows());
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "lineends.h"
 
+#include "systeminfo.h"
+
 namespace Platform {
 
 QString nativeLineEndsFor(const QString &text, bool windows)
@@ -11,11 +13,7 @@ QString nativeLineEndsFor(const QString &text, bool windows)
 
 QString nativeLineEnds(const QString &text)
 {
-#ifdef Q_OS_WIN
-    return nativeLineEndsFor(text, true);
-#else
-    return nativeLineEndsFor(text, false);
-#endif
+    return nativeLineEndsFor(text, isWindows());
 }
 
 } // namespace Platform

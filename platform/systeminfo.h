@@ -12,6 +12,16 @@ QString systemInfo();
 // "Vista", "7" or "8", else "Unknown".
 QString windowsVersionName(int major, int minor);
 
+// True when the program is built for Windows: the branch that the platform functions choose.
+constexpr bool isWindows()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
 // Three letters naming the platform in the installation identifier: "WIN" on Windows.
 QString systemTag();
 

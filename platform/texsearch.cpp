@@ -1,6 +1,7 @@
 #include "texsearch.h"
 
 #include "executable.h"
+#include "systeminfo.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -10,11 +11,7 @@ namespace Platform {
 
 bool searchesProgramFiles()
 {
-#ifdef Q_OS_WIN
-    return true;
-#else
-    return false;
-#endif
+    return isWindows();
 }
 
 QString programFilesFolder()

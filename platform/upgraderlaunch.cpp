@@ -1,6 +1,7 @@
 #include "upgraderlaunch.h"
 
 #include "executable.h"
+#include "systeminfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,11 +32,7 @@ bool isOldWindows()
 
 ProgramLaunch upgraderLaunch(const QString &programFolder, const QString &updateFile)
 {
-#ifdef Q_OS_WIN
-    return upgraderLaunchFor(programFolder, updateFile, true, isOldWindows());
-#else
-    return upgraderLaunchFor(programFolder, updateFile, false, false);
-#endif
+    return upgraderLaunchFor(programFolder, updateFile, isWindows(), isOldWindows());
 }
 
 } // namespace Platform

@@ -3,6 +3,8 @@
 #include "entrypath.h"
 #include "ziparchive.h"
 
+#include <platform/pathkey.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -43,11 +45,7 @@ Upgrader::Upgrader(const UpgradeSetup &setup)
 // How the file system compares two paths.
 QString Upgrader::pathKey(const QString &path)
 {
-#ifdef Q_OS_WIN
-    return QDir::cleanPath(path).toLower();
-#else
-    return QDir::cleanPath(path);
-#endif
+    return Platform::pathKey(path);
 }
 
 int Upgrader::run(const QString &updateFile)

@@ -17,7 +17,6 @@ public:
     // Reads the archive held in data; false when it is not a readable zip archive.
     bool open(const QByteArray &data);
     void close();
-    bool isOpen() const { return _archive != nullptr; }
 
     int count() const;
     // The entry's stored name bytes, cut to 254 bytes, read as UTF-8.

@@ -1,6 +1,9 @@
 // Runs the real program under a real X server on a .tex file given on the command line: compiles
 // it from the "Compiler" menu, looks at the PDF view and jumps from a source line to its page.
 // The preloaded driver (scenario "compile") acts as the user and reports what the view showed.
+#include <support/testfiles.h>
+#include <support/testprofile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -42,18 +45,14 @@ void keepShot(const QString &shot, const QString &name)
         qInfo("screenshot: %s", qPrintable(kept));
 }
 
-// A private profile in dir for the program: French interface, no session, no network.
-bool prepareProfile(const QTemporaryDir &dir, QProcessEnvironment *environment)
+// The program's environment in a private profile: French interface, no session, no network.
+bool prepareProfile(const TestProfile &profile, QProcessEnvironment *environment)
 {
-    *environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        if (!QDir().mkpath(dir.filePath(QLatin1String(name))))
-            return false;
-        environment->insert(QLatin1String(name), dir.filePath(QLatin1String(name)));
-    }
+    if (!profile.isValid())
+        return false;
+    *environment = profile.environment();
     environment->remove(QStringLiteral("QT_QPA_PLATFORM"));
-    QSettings settings(dir.filePath("XDG_CONFIG_HOME/Vellumora/Vellumora.ini"),
-                       QSettings::IniFormat);
+    QSettings settings(profile.settingsFile(), QSettings::IniFormat);
     settings.setValue("language", "fr");
     settings.setValue("openLastSessionAtStartup", false);
     // The version check at start-up goes to a closed local port, never to the network.
@@ -101,8 +100,7 @@ void TestEndToEnd::initTestCase()
 
 void TestEndToEnd::compileViewAndJump()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TestProfile dir;
     QProcessEnvironment environment;
     QVERIFY(prepareProfile(dir, &environment));
     QVERIFY(QDir().mkpath(dir.filePath("docs")));
@@ -198,22 +196,17 @@ void TestEndToEnd::compileViewAndJump()
 // position of the current document's cursor shown.
 void TestEndToEnd::buildFromTheMaster()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TestProfile dir;
     QProcessEnvironment environment;
     QVERIFY(prepareProfile(dir, &environment));
     const QString folder = dir.filePath(QStringLiteral("a-folder-with-a-rather-long-name/")
                                         + QString(60, QLatin1Char('n')));
     QVERIFY(QDir().mkpath(folder));
-    const auto write = [](const QString &path, const QByteArray &text) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-    };
     const QString master = folder + QStringLiteral("/main.tex");
     const QString chapter = folder + QStringLiteral("/chap.tex");
-    QVERIFY(write(master, "\\documentclass{article}\n\\begin{document}\nThe master.\n"
+    QVERIFY(writeFile(master, "\\documentclass{article}\n\\begin{document}\nThe master.\n"
                           "\\input{chap}\n\\end{document}\n"));
-    QVERIFY(write(chapter, "The chapter.\n"));
+    QVERIFY(writeFile(chapter, "The chapter.\n"));
     QVERIFY(master.size() > 130);
 
     const QString reportFile = dir.filePath("report.json");
@@ -262,17 +255,12 @@ void TestEndToEnd::buildFromTheMaster()
 // master's PDF beside it.
 void TestEndToEnd::buildFromANewChild()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    TestProfile dir;
     QProcessEnvironment environment;
     QVERIFY(prepareProfile(dir, &environment));
-    QVERIFY(QDir().mkpath(dir.filePath("docs")));
     const QString book = dir.filePath("docs/book.tex");
-    QFile file(book);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("\\documentclass{article}\n\\begin{document}\nThe book.\n"
-               "\\input{newpart}\n\\end{document}\n");
-    file.close();
+    QVERIFY(writeFile(book, "\\documentclass{article}\n\\begin{document}\nThe book.\n"
+                            "\\input{newpart}\n\\end{document}\n"));
 
     const QString reportFile = dir.filePath("report.json");
     QProcess program;

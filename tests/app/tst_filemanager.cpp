@@ -1,14 +1,19 @@
 #include <app/filemanager.h>
+#include <app/mainwindow.h>
 #include <app/taskwindow.h>
 #include <app/widgetconsole.h>
 #include <app/widgetfile.h>
+#include <app/widgettab.h>
 #include <config/configmanager.h>
 #include <document/builder.h>
 #include <document/file.h>
 #include <editor/widgettextedit.h>
 #include <macros/macro.h>
+#include <macros/macroengine.h>
 #include <pdf/widgetpdfdocument.h>
 #include <pdf/widgetpdfviewer.h>
+#include <support/mainwindowfixture.h>
+#include <support/testfiles.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,15 +30,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
-void write(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 // Clicks a button of the next modal message box once it shows.
 void answerNextMessageBox(QMessageBox::StandardButton button, QString *text = nullptr,
                           Qt::WindowType *kind = nullptr)
@@ -99,34 +98,40 @@ private slots:
     void openCurrentPdfUrl();
     void compileCommandByName_data();
     void compileCommandByName();
+    void openAtAnySpelling_data();
+    void openAtAnySpelling();
 
 private:
     WidgetFile *openFile(const QString &name);
     QString path(const QString &name) const { return _dir.filePath(name); }
     void closeAll();
     QTemporaryDir _dir;
+    std::unique_ptr<MainWindow> _window;
 };
 
 void TestFileManager::initTestCase()
 {
     // The interface's source texts are French: the French catalogue shows them unchanged.
     QSettings().setValue(QStringLiteral("language"), QStringLiteral("fr"));
+    QSettings().setValue(QStringLiteral("openLastSessionAtStartup"), false);
     ConfigManager::Instance.init(QCoreApplication::applicationDirPath());
     FileManager::Instance.init();
+    MacroEngine::Instance.init();
 }
 
 void TestFileManager::init()
 {
     QVERIFY(_dir.isValid());
-    write(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
+    writeFile(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
                               "\\bibliography{refs}\n\\end{document}\n");
-    write(path("chapter.tex"), "Some text of the chapter.\n");
-    write(path("refs.bib"), "@book{knuth, title={The TeXbook}, author={Knuth}, year=1984}\n");
-    write(path("rooted.tex"), "%!TEX root = other.tex\nText.\n");
+    writeFile(path("chapter.tex"), "Some text of the chapter.\n");
+    writeFile(path("refs.bib"), "@book{knuth, title={The TeXbook}, author={Knuth}, year=1984}\n");
+    writeFile(path("rooted.tex"), "%!TEX root = other.tex\nText.\n");
 }
 
 void TestFileManager::cleanup()
 {
+    closeWindow(_window);
     closeAll();
 }
 
@@ -233,10 +238,10 @@ void TestFileManager::closingInEveryOrder()
 
 void TestFileManager::noCycleAndOneMaster()
 {
-    write(path("a.tex"), "\\input{b}\n");
-    write(path("b.tex"), "\\input{a}\n");
-    write(path("self.tex"), "\\input{self}\n");
-    write(path("second.tex"), "\\input{chapter}\n");
+    writeFile(path("a.tex"), "\\input{b}\n");
+    writeFile(path("b.tex"), "\\input{a}\n");
+    writeFile(path("self.tex"), "\\input{self}\n");
+    writeFile(path("second.tex"), "\\input{chapter}\n");
     WidgetFile *a = openFile("a.tex");
     WidgetFile *b = openFile("b.tex");
     QCOMPARE(b->masterWidgetFile(), a);
@@ -356,7 +361,7 @@ void TestFileManager::relaysEveryDocument()
 
 void TestFileManager::failedReopenKeepsTheEncoding()
 {
-    write(path("coded.tex"), "caf\xc3\xa9\n");
+    writeFile(path("coded.tex"), "caf\xc3\xa9\n");
     WidgetFile *doc = openFile("coded.tex");
     const QString codec = doc->file()->getCodec();
     QVERIFY(QFile::remove(path("coded.tex")));
@@ -389,7 +394,7 @@ void TestFileManager::diskChangePrompt()
     WidgetFile *doc = openFile("chapter.tex");
     FileManager::Instance.checkCurrentFileSystemChanges();
     QTest::qWait(1100);
-    write(path("chapter.tex"), "Changed on disk.\n");
+    writeFile(path("chapter.tex"), "Changed on disk.\n");
 
     QString text;
     Qt::WindowType kind = Qt::Widget;
@@ -415,7 +420,7 @@ void TestFileManager::diskChangePrompt()
 
     // A later change is asked about.
     QTest::qWait(1100);
-    write(path("chapter.tex"), "Changed on disk.\n");
+    writeFile(path("chapter.tex"), "Changed on disk.\n");
 
     // The box as it shows, and a second check while it is open: no second prompt.
     QString title, yes, no;
@@ -480,7 +485,7 @@ void TestFileManager::buildThroughChild()
         master = openFile("master.tex");
     }
     QCOMPARE(chapter->masterWidgetFile(), master);
-    write(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
+    writeFile(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
                               "\\end{document}\n");
     master->reload();
     chapter->widgetTextEdit()->selectAll();
@@ -533,10 +538,11 @@ void TestFileManager::buildFromMasterSavesItsChildren()
     QFETCH(bool, editSection);
     QFETCH(bool, saveFails);
     QFile::remove(path("master.pdf")); // from another test or row
-    write(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
-                              "\\end{document}\n");
-    write(path("chapter.tex"), "Chapter saved.\n\\input{section}\n");
-    write(path("section.tex"), "Section saved.\n");
+    QVERIFY(writeFile(path("master.tex"),
+                      "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
+                      "\\end{document}\n"));
+    QVERIFY(writeFile(path("chapter.tex"), "Chapter saved.\n\\input{section}\n"));
+    QVERIFY(writeFile(path("section.tex"), "Section saved.\n"));
     WidgetFile *master = openFile("master.tex");
     WidgetFile *chapter = openFile("chapter.tex");
     WidgetFile *section = openFile("section.tex");
@@ -591,7 +597,8 @@ void TestFileManager::buildFromMasterSavesItsChildren()
 
 void TestFileManager::consoleDuringRealBuild()
 {
-    write(path("solo.tex"), "\\documentclass{article}\n\\begin{document}\nSolo.\n\\end{document}\n");
+    writeFile(path("solo.tex"),
+              "\\documentclass{article}\n\\begin{document}\nSolo.\n\\end{document}\n");
     WidgetFile *doc = openFile("solo.tex");
     // Reopening wires the console again through opened(): still one connection per signal.
     doc->reload();
@@ -645,9 +652,9 @@ void TestFileManager::openCurrentPdfUrl()
     QVERIFY(QDir(_dir.path()).mkpath(folder));
     const QString tex = path(folder + "/doc.tex");
     const QString pdf = path(folder + "/doc.pdf");
-    write(tex, "Text.\n");
+    writeFile(tex, "Text.\n");
     if (pdfExists)
-        write(pdf, "%PDF-1.4\n");
+        writeFile(pdf, "%PDF-1.4\n");
     openFile(folder + "/doc.tex");
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "openUrl");
@@ -689,6 +696,42 @@ void TestFileManager::compileCommandByName()
     FileManager::Instance.setCurrent(-1);
     compile.trigger();
     QCOMPARE(started.count(), runs ? 1 : 0);
+}
+
+void TestFileManager::openAtAnySpelling_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<bool>("onDisk");
+    QTest::newRow("its own name") << "chapter.tex" << true;
+    QTest::newRow("through a linked folder") << "link/chapter.tex" << true;
+    QTest::newRow("through ..") << "sub/../chapter.tex" << true;
+    QTest::newRow("named but not written") << "chapter.tex" << false;
+}
+
+void TestFileManager::openAtAnySpelling()
+{
+    QFETCH(QString, spelling);
+    QFETCH(bool, onDisk);
+    QVERIFY(QDir(_dir.path()).mkpath("sub"));
+    QVERIFY(QFileInfo(path("link")).isSymLink() || QFile::link(_dir.path(), path("link")));
+    writeFile(path("chapter.tex"), "first line\nsecond line\nthird line\nfourth line\n");
+    _window = std::make_unique<MainWindow>();
+    _window->open(path("chapter.tex"));
+    WidgetFile *chapter = FileManager::Instance.currentWidgetFile();
+    QVERIFY(chapter);
+    if (!onDisk)
+        QVERIFY(QFile::remove(path("chapter.tex")));
+    _window->open(path("master.tex"));
+    QCOMPARE(_window->widgetTab()->currentIndex(), 1);
+
+    QCOMPARE(FileManager::Instance.openAt(_window.get(), path(spelling), 3, "line"), chapter);
+    QCOMPARE(_window->widgetTab()->count(), 2);
+    QCOMPARE(FileManager::Instance.widgetFiles().count(), 2);
+    QCOMPARE(_window->widgetTab()->currentIndex(), 0);
+    const QTextCursor cursor = chapter->widgetTextEdit()->textCursor();
+    QCOMPARE(cursor.blockNumber(), 2);
+    QCOMPARE(cursor.selectedText(), QStringLiteral("line"));
+    QCOMPARE(cursor.positionInBlock(), 10);
 }
 
 QTEST_MAIN(TestFileManager)

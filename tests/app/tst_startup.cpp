@@ -1,6 +1,9 @@
 // Runs the real program in private profiles: single instance and forwarding, the update
 // hand-over to the upgrader, and the session kept across a close and a new start. A driver
 // library preloaded into the program acts on its window and reports what it saw.
+#include <support/testfiles.h>
+#include <support/testprofile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -23,15 +26,7 @@ class Profile
 public:
     Profile()
     {
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                 "XDG_RUNTIME_DIR", "TMPDIR", "docs"}) {
-            const QString folder = _dir.filePath(QLatin1String(name));
-            QDir().mkpath(folder);
-            QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                         QFileDevice::ExeOwner);
-            if (qstrcmp(name, "docs") != 0)
-                _environment.insert(QLatin1String(name), folder);
-        }
+        QDir().mkpath(_profile.filePath(QStringLiteral("docs")));
         _environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         _environment.remove(QStringLiteral("LD_PRELOAD"));
         // The interface's source texts are French: the French catalogue shows them unchanged.
@@ -41,21 +36,15 @@ public:
                             QStringLiteral("https://127.0.0.1:9"));
     }
 
-    QString settingsFile() const
-    {
-        return _dir.filePath(QStringLiteral("XDG_CONFIG_HOME/Vellumora/Vellumora.ini"));
-    }
+    QString settingsFile() const { return _profile.settingsFile(); }
     QSettings settings() const { return {settingsFile(), QSettings::IniFormat}; }
-    QString dataFolder() const
-    {
-        return _dir.filePath(QStringLiteral("XDG_DATA_HOME/Vellumora/Vellumora"));
-    }
+    QString dataFolder() const { return _profile.dataFolder(); }
     // Each driven process writes its own report, named after it.
     QString report(const QString &name = QStringLiteral("report")) const
     {
-        return _dir.filePath(name + QStringLiteral(".json"));
+        return _profile.filePath(name + QStringLiteral(".json"));
     }
-    QString path(const QString &name) const { return _dir.filePath("docs/" + name); }
+    QString path(const QString &name) const { return _profile.filePath("docs/" + name); }
     // The working folder of the programs started from now on.
     void setWorkingDirectory(const QString &folder) { _workingDirectory = folder; }
     // The error output of the programs started from now on is kept for the test to read.
@@ -63,9 +52,7 @@ public:
 
     QString document(const QString &name, const QByteArray &text) const
     {
-        QFile file(path(name));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text);
+        writeFile(path(name), text);
         return path(name);
     }
 
@@ -124,10 +111,10 @@ public:
     }
 
 private:
-    QTemporaryDir _dir;
+    TestProfile _profile;
     QString _workingDirectory;
     bool _errorsCaptured = false;
-    QProcessEnvironment _environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment _environment = _profile.environment();
 };
 
 QStringList sessionKeys(const Profile &profile)

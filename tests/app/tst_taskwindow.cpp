@@ -10,6 +10,8 @@
 #include <document/file.h>
 #include <editor/widgettextedit.h>
 #include <macros/macroengine.h>
+#include <support/mainwindowfixture.h>
+#include <support/testfiles.h>
 
 #include <QAction>
 #include <QSettings>
@@ -20,13 +22,6 @@
 #include <memory>
 
 namespace {
-void write(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 QList<Task> tasksOf(TaskWindow *pane)
 {
     QList<Task> tasks;
@@ -63,10 +58,10 @@ void TestTaskWindow::initTestCase()
 
 void TestTaskWindow::failedBuildFillsBothPanes()
 {
-    write(_dir.filePath("master.tex"),
+    writeFile(_dir.filePath("master.tex"),
           "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
           "See \\ref{missing:one} and \\ref{missing:two}.\n\\end{document}\n");
-    write(_dir.filePath("chapter.tex"),
+    writeFile(_dir.filePath("chapter.tex"),
           "First line.\n\\undefinedcommandone\nSecond.\n\\undefinedcommandtwo\n");
     FileManager::Instance.open(_dir.filePath("master.tex"), nullptr);
     WidgetFile *doc = FileManager::Instance.currentWidgetFile();
@@ -155,10 +150,10 @@ void TestTaskWindow::rootFileNamesTheIssues()
     // A chapter built through its root directive: the log's names are the root's, so an error
     // in the root belongs to the root, not to the chapter that was open.
     QVERIFY(QDir(_dir.path()).mkpath("rooted/ch"));
-    write(_dir.filePath("rooted/main.tex"),
+    writeFile(_dir.filePath("rooted/main.tex"),
           "\\documentclass{article}\n\\begin{document}\nHello\n\\badinmain\n"
           "\\input{./ch/ch1}\n\\end{document}\n");
-    write(_dir.filePath("rooted/ch/ch1.tex"),
+    writeFile(_dir.filePath("rooted/ch/ch1.tex"),
           "%!TEX root = ../main.tex\nChapter text.\n\\badinchapter\n");
     FileManager::Instance.open(_dir.filePath("rooted/ch/ch1.tex"), nullptr);
     WidgetFile *chapter = FileManager::Instance.currentWidgetFile();
@@ -182,9 +177,9 @@ void TestTaskWindow::rootFileNamesTheIssues()
 
 void TestTaskWindow::blankMessagesAndBadBoxes()
 {
-    write(_dir.filePath("blank.tex"), "Text.\n");
+    writeFile(_dir.filePath("blank.tex"), "Text.\n");
     // A log with a blank error, a blank warning and a bad box, printed by the compile command.
-    write(_dir.filePath("blank.fakelog"),
+    writeFile(_dir.filePath("blank.fakelog"),
           "(./blank.tex\n! .\nl.2 x\n\n!  \nl.3 y\n\n"
           "Package hyperref Warning:   \n\n"
           "LaTeX Warning: Something real on input line 4.\n\n"
@@ -233,11 +228,11 @@ void TestTaskWindow::realBuildInTheWindow()
     QTemporaryDir dir;
     const QString master = dir.filePath("master.tex");
     const QString chapter = dir.filePath("chapter.tex");
-    write(master, "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
+    writeFile(master, "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
                   "See \\ref{missing:one} and \\ref{missing:two}.\n\\end{document}\n");
-    write(chapter, "First line.\n\\undefinedcommandone\nSecond.\n\\undefinedcommandtwo\n");
+    writeFile(chapter, "First line.\n\\undefinedcommandone\nSecond.\n\\undefinedcommandtwo\n");
     // An auxiliary file from an earlier run: no warning about a missing one.
-    write(dir.filePath("master.aux"), "\\relax\n");
+    writeFile(dir.filePath("master.aux"), "\\relax\n");
 
     auto window = std::make_unique<MainWindow>();
     window->open(master);
@@ -294,12 +289,7 @@ void TestTaskWindow::realBuildInTheWindow()
     QCOMPARE(window->widgetTab()->currentIndex(), 1);
     QCOMPARE(opened->widgetTextEdit()->textCursor().blockNumber(), 1);
 
-    while (window->widgetTab()->count() > 0) {
-        window->widgetTab()->widgetFile(0)->file()->setModified(false);
-        window->closeTab(0);
-    }
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWindow(window);
 }
 
 QTEST_MAIN(TestTaskWindow)

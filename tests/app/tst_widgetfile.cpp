@@ -11,6 +11,7 @@
 #include <editor/widgetlinenumber.h>
 #include <editor/widgettextedit.h>
 #include <pdf/widgetpdfviewer.h>
+#include <support/testfiles.h>
 
 #include <QAction>
 #include <QLineEdit>
@@ -25,13 +26,6 @@
 #include <QtTest>
 
 namespace {
-void write(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 // Accepts the next message box as soon as it shows, keeping its text.
 void acceptNextBox(QString *shown)
 {
@@ -162,9 +156,9 @@ void TestWidgetFile::pdfViewerInItsOwnWidget()
 
 void TestWidgetFile::relatedFileActions()
 {
-    write(path("part.tex"), "%!TEX root = sub/book.tex\n\\input{one}\n\\input{two}\n");
-    write(path("one.tex"), "One.\n");
-    write(path("two.tex"), "Two.\n");
+    writeFile(path("part.tex"), "%!TEX root = sub/book.tex\n\\input{one}\n\\input{two}\n");
+    writeFile(path("one.tex"), "One.\n");
+    writeFile(path("two.tex"), "Two.\n");
     WidgetFile *widget = create();
     QSignalSpy opened(widget, &WidgetFile::opened);
     widget->open(path("part.tex"));
@@ -180,7 +174,7 @@ void TestWidgetFile::relatedFileActions()
     QCOMPARE(request.at(0).at(0).toString(), path("one.tex"));
 
     // A reload leaves only the new set, and the replaced actions are freed.
-    write(path("part.tex"), "\\input{two}\n");
+    writeFile(path("part.tex"), "\\input{two}\n");
     const QPointer<QAction> old = widget->actions().at(0);
     widget->reload();
     QCOMPARE(opened.count(), 2);
@@ -271,7 +265,7 @@ void TestWidgetFile::dictionaryDirective()
     QFETCH(QString, dictionary);
     QFETCH(bool, checking);
     QSettings().setValue(QStringLiteral("defaultDictionary"), QStringLiteral("en_GB"));
-    write(path("spelled.tex"), "%!TEX spellcheck = " + directive.toUtf8() + "\nTexte.\n");
+    writeFile(path("spelled.tex"), "%!TEX spellcheck = " + directive.toUtf8() + "\nTexte.\n");
     WidgetFile *widget = create();
     widget->widgetTextEdit()->setPlainText(QStringLiteral("x"));
     widget->file()->setModified(true);
@@ -385,7 +379,7 @@ void TestWidgetFile::failedSaveIsReported()
 {
     QTemporaryDir folder;
     const QString name = folder.filePath("gone.tex");
-    write(name, "text\n");
+    writeFile(name, "text\n");
     WidgetFile *widget = create();
     widget->open(name);
     widget->widgetTextEdit()->textCursor().insertText("edited ");
@@ -405,7 +399,7 @@ void TestWidgetFile::failedSaveBuildsNothing()
 {
     QTemporaryDir folder;
     const QString name = folder.filePath("latin.tex");
-    write(name, "%!TEX encoding = ISO-8859-1\ntext\n");
+    writeFile(name, "%!TEX encoding = ISO-8859-1\ntext\n");
     WidgetFile *widget = create();
     widget->open(name);
     // The euro sign has no place in Latin-1: the save fails, and the old text is not built.
@@ -432,7 +426,7 @@ void TestWidgetFile::failedReloadIsReported()
 {
     QTemporaryDir folder;
     const QString name = folder.filePath("a.tex");
-    write(name, "text\n");
+    writeFile(name, "text\n");
     WidgetFile *widget = create();
     widget->open(name);
     QVERIFY(QFile::remove(name));

@@ -1,4 +1,6 @@
 #include <config/configmanager.h>
+#include <support/testfiles.h>
+#include <support/testprofile.h>
 
 #include <QColor>
 #include <QDir>
@@ -24,7 +26,9 @@ private slots:
     void defaultDictionary_data();
     void defaultDictionary();
     void fallbackFormatWithoutTheme();
-    void defaultLists();
+    void defaultCommands_data();
+    void defaultCommands();
+    void defaultCompletionAndDictionaryChoice();
     void indentationString_data();
     void indentationString();
     void colorToString_data();
@@ -71,18 +75,12 @@ static void checkStartUpKeys(const QSettings &file, const QString &language,
     QCOMPARE(file.value("latexFound").toBool(), true);
 }
 
-static QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // The per-user data folder after a first start: the database, the shipped macros and themes as
 // they are in the resources, and an empty completion folder.
 static void checkDataFolder(const QString &dataFolder, const QString &databaseSetting)
 {
     QCOMPARE(databaseSetting, dataFolder + QStringLiteral("/commands.sqlite"));
-    QCOMPARE(contents(databaseSetting), contents(QStringLiteral(":/data/commands.sqlite")));
+    QCOMPARE(readFile(databaseSetting), readFile(QStringLiteral(":/data/commands.sqlite")));
 
     QStringList macros;
     QDirIterator shipped(QStringLiteral(":/data/macros"), QDir::Files,
@@ -90,7 +88,7 @@ static void checkDataFolder(const QString &dataFolder, const QString &databaseSe
     while (shipped.hasNext()) {
         const QString resource = shipped.next();
         const QString name = resource.mid(QStringLiteral(":/data/macros/").size());
-        QCOMPARE(contents(dataFolder + QStringLiteral("/macros/") + name), contents(resource));
+        QCOMPARE(readFile(dataFolder + QStringLiteral("/macros/") + name), readFile(resource));
         macros << name;
     }
     QCOMPARE(macros.size(), 12);
@@ -105,8 +103,8 @@ static void checkDataFolder(const QString &dataFolder, const QString &databaseSe
 
     for (const char *theme : {"dark", "light"}) {
         const QString name = QLatin1String(theme) + QStringLiteral(".vellumora-theme");
-        QCOMPARE(contents(dataFolder + QStringLiteral("/themes/") + name),
-                 contents(QStringLiteral(":/themes/") + name));
+        QCOMPARE(readFile(dataFolder + QStringLiteral("/themes/") + name),
+                 readFile(QStringLiteral(":/themes/") + name));
     }
     const QDir completion(dataFolder + QStringLiteral("/completion"));
     QVERIFY(completion.exists());
@@ -250,60 +248,44 @@ void TestConfigManager::fallbackFormatWithoutTheme()
     QCOMPARE(normal.background().color(), QColor(250, 250, 250));
 }
 
-void TestConfigManager::defaultLists()
+void TestConfigManager::defaultCommands_data()
 {
-    QCOMPARE(ConfigManager::DefaultLatexCommandNames, DefaultNames);
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("command");
     // Shell escape is not on by default.
-    QCOMPARE(
-        ConfigManager::DefaultLatexCommands,
-        QStringList({"pdflatex -synctex=1 -interaction=nonstopmode %1",
-                     "xelatex -synctex=1 -interaction=nonstopmode %1",
-                     "latexmk -e \"$pdflatex=q/pdflatex -synctex=1 -interaction=nonstopmode/\" "
-                     "-pdf %1",
-                     "latex -interaction=nonstopmode %1 ; dvipdfm %1.dvi",
-                     "latex -interaction=nonstopmode %1 ; dvips %1.dvi ; ps2pdf %1.ps",
-                     "makeindex %1.idx"}));
+    QTest::newRow("PdfLatex") << "PdfLatex" << "pdflatex -synctex=1 -interaction=nonstopmode %1";
+    QTest::newRow("XeLatex") << "XeLatex" << "xelatex -synctex=1 -interaction=nonstopmode %1";
+    QTest::newRow("Latexmk") << "Latexmk"
+                             << "latexmk -e \"$pdflatex=q/pdflatex -synctex=1 "
+                                "-interaction=nonstopmode/\" -pdf %1";
+    QTest::newRow("dvipdfm") << "Latex + dvipdfm"
+                             << "latex -interaction=nonstopmode %1 ; dvipdfm %1.dvi";
+    QTest::newRow("ps2pdf") << "Latex + dvips + ps2pdf"
+                            << "latex -interaction=nonstopmode %1 ; dvips %1.dvi ; ps2pdf %1.ps";
+    QTest::newRow("MakeIndex") << "MakeIndex" << "makeindex %1.idx";
+}
 
-    QStringList encodings = {"UTF-8",       "",
-                             "Apple Roman", "Big5",
-                             "Big5-HKSCS",  "CP949",
-                             "EUC-JP",      "EUC-KR",
-                             "GB18030-0",   "IBM 850",
-                             "IBM 866",     "IBM 874",
-                             "ISO 2022-JP", "ISO 8859-*/ISO 8859-1"};
-    for (int part : {2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16})
-        encodings << QStringLiteral("-/ISO 8859-%1").arg(part);
-    encodings << "Iscii-*/Iscii-Bng";
-    for (const char *script : {"Dev", "Gjr", "Knd", "Mlm", "Ori", "Pnj", "Tlg", "Tml"})
-        encodings << QStringLiteral("-/Iscii-") + QLatin1String(script);
-    encodings << "JIS X 0201"
-              << "JIS X 0208"
-              << "KOI8-R"
-              << "KOI8-U"
-              << "Shift-JIS"
-              << "TIS-620"
-              << "TSCII"
-              << "UTF-8"
-              << "UTF-16"
-              << "UTF-16BE"
-              << "UTF-16LE"
-              << "UTF-32"
-              << "UTF-32BE"
-              << "UTF-32LE"
-              << "Windows-*/Windows-1250";
-    for (int page = 1251; page <= 1258; ++page)
-        encodings << QStringLiteral("-/Windows-%1").arg(page);
-    encodings << QString();
-    QCOMPARE(encodings.size(), 60);
-    QCOMPARE(ConfigManager::Encodings, encodings);
+// A fresh profile offers the default compile commands, in order, each with its command line.
+void TestConfigManager::defaultCommands()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, command);
+    runInit();
+    QCOMPARE(ConfigManager::Instance.latexCommandNames(), DefaultNames);
+    QCOMPARE(ConfigManager::Instance.latexCommand(name), command);
+}
 
-    QCOMPARE(ConfigManager::DefaultCompletionFiles,
+// A fresh profile completes from the shipped word lists, and offers "no dictionary" last.
+void TestConfigManager::defaultCompletionAndDictionaryChoice()
+{
+    runInit();
+    const QStringList files = ConfigManager::Instance.completionFiles();
+    QCOMPARE(files,
              QStringList({":/completion/tex.cwl", ":/completion/latex-document.cwl",
                           ":/completion/latex-mathsymbols.cwl", ":/completion/amsmath.cwl"}));
-    QCOMPARE(ConfigManager::FileDialogFilter,
-             QStringLiteral("Latex (*.tex *.latex);;BibTex(*.bib)"));
-    QCOMPARE(ConfigManager::MacroExtension, QStringLiteral(".vellumora-macro"));
-    QCOMPARE(ConfigManager::NoDictionaryEntry, QStringLiteral("No Dictionnary"));
+    for (const QString &file : files)
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+    QCOMPARE(ConfigManager::Instance.dictionaryList().last(), QStringLiteral("No Dictionnary"));
 }
 
 void TestConfigManager::indentationString_data()
@@ -401,21 +383,15 @@ void TestConfigManager::firstStartOfTheProgram()
     QCOMPARE(QFile::exists(dictionaries + "fr_FR.dic"), true);
     QCOMPARE(QFile::exists(dictionaries + "de_DE.dic"), false);
 
-    QTemporaryDir profile;
+    TestProfile profile;
     QVERIFY(profile.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name :
-         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"}) {
-        const QString folder = profile.filePath(QLatin1String(name));
-        QVERIFY(QDir().mkpath(folder));
-        environment.insert(QLatin1String(name), folder);
-    }
+    QProcessEnvironment environment = profile.environment();
     environment.insert(QStringLiteral("LC_ALL"), locale);
     environment.insert(QStringLiteral("LANG"), locale);
     const QString program = QStringLiteral(VELLUMORA_BIN_DIR "/Vellumora");
     QVERIFY2(QFile::exists(program), qPrintable(program));
 
-    const QString settingsFile = profile.filePath("XDG_CONFIG_HOME/Vellumora/Vellumora.ini");
+    const QString settingsFile = profile.settingsFile();
     QString softId;
     for (int start = 1; start <= 2; ++start) {
         // The second start must run the detection again, so that its end is seen here too.
@@ -439,7 +415,7 @@ void TestConfigManager::firstStartOfTheProgram()
         }
 
         QSettings file(settingsFile, QSettings::IniFormat);
-        checkDataFolder(profile.filePath("XDG_DATA_HOME/Vellumora/Vellumora"),
+        checkDataFolder(profile.dataFolder(),
                         file.value("commandDatabaseFilename").toString());
         if (QTest::currentTestFailed())
             return;

@@ -1,5 +1,6 @@
 #include <config/configmanager.h>
 #include <online/dialogtexdownloadassistant.h>
+#include <support/testfiles.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,17 +25,6 @@ QString translated()
     return QCoreApplication::translate(TranslatedContext, TranslatedText.toUtf8().constData());
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void touch(const QString &path)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-}
 
 } // namespace
 
@@ -115,7 +105,7 @@ void TestDictionaries::listsDictionariesOfTheProgramFolder()
 
     for (const char *name :
          {"fr_FR.dic", "fr_FR.aff", "en_GB.dic", "notes.dic.bak", "readme.txt", "fr_FR.user-word"})
-        touch(dictionaryFolder() + QLatin1Char('/') + QLatin1String(name));
+        writeFile(dictionaryFolder() + QLatin1Char('/') + QLatin1String(name), QByteArray());
     QDir().mkpath(dictionaryFolder() + QStringLiteral("/folder.dic"));
 
     QCOMPARE(_config.dictionaryList(),
@@ -177,7 +167,8 @@ void TestDictionaries::unknownDictionaryNamesAreRefused()
 {
     QFETCH(QString, name);
     copyDictionary(QStringLiteral(VELLUMORA_TEST_DATA "/dictionaries"), QStringLiteral("tiny"));
-    touch(dictionaryFolder() + QLatin1Char('/') + name + QStringLiteral(".user-word"));
+    writeFile(dictionaryFolder() + QLatin1Char('/') + name + QStringLiteral(".user-word"),
+              QByteArray());
 
     QVERIFY(!_config.addUserWord(name, QStringLiteral("word")));
     QCOMPARE(_config.userWords(name), QStringList());

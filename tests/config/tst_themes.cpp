@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <support/urlcatcher.h>
+#include <support/testfiles.h>
 
 namespace {
 
@@ -84,9 +85,8 @@ void TestThemes::init()
 
 void TestThemes::writeTheme(const QString &name, const QByteArray &content)
 {
-    QFile file(ConfigManager().themesLocation() + name + QStringLiteral(".vellumora-theme"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
+    writeFile(ConfigManager().themesLocation() + name + QStringLiteral(".vellumora-theme"),
+              content);
 }
 
 void TestThemes::installBuiltInThemes()

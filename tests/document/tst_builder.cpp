@@ -4,6 +4,7 @@
 #include <document/texoutputmender.h>
 
 #include <config/configmanager.h>
+#include <support/testfiles.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,17 +35,6 @@ exit 0
 
 const char Separator[] = "\n----------------------------------\n";
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // A one-page article with the given body.
 QByteArray article(const QByteArray &body)
@@ -204,7 +194,7 @@ void tst_Builder::newFile(const QString &name)
 
 QStringList tst_Builder::calls() const
 {
-    return readFile(docPath(QStringLiteral("calls.txt"))).split('\n', Qt::SkipEmptyParts);
+    return readText(docPath(QStringLiteral("calls.txt"))).split('\n', Qt::SkipEmptyParts);
 }
 
 void tst_Builder::requireTeX(const char *program)
@@ -535,7 +525,7 @@ void tst_Builder::compiledFileIsTheRoot()
     builder->builTex(QStringLiteral("pdflatex %1"));
     QVERIFY(success.wait(20000));
     QCOMPARE(QDir::cleanPath(builder->compiledFilename()), docPath("thesis.tex"));
-    QCOMPARE(readFile(docPath("calls.txt")).trimmed(), QStringLiteral("pdflatex|thesis"));
+    QCOMPARE(readText(docPath("calls.txt")).trimmed(), QStringLiteral("pdflatex|thesis"));
 }
 
 void tst_Builder::bibtexCancelsWithoutText()
@@ -630,7 +620,7 @@ void tst_Builder::masterFile()
     QSignalSpy rootSuccess(_builder, &Builder::success);
     _builder->builTex(QStringLiteral("pdflatex %1"));
     QVERIFY(rootSuccess.wait(20000));
-    QCOMPARE(readFile(docPath("master/calls.txt")),
+    QCOMPARE(readText(docPath("master/calls.txt")),
              QStringLiteral("pdflatex|-aux-directory=.vellumora|book\n"));
     QVERIFY(QFile::remove(docPath("master/calls.txt")));
     _file->setRootFilename(QString());
@@ -644,7 +634,7 @@ void tst_Builder::masterFile()
     QSignalSpy success(_builder, &Builder::success);
     _builder->builTex(QStringLiteral("pdflatex %1"));
     QVERIFY(success.wait(20000));
-    QCOMPARE(readFile(docPath("master/calls.txt")),
+    QCOMPARE(readText(docPath("master/calls.txt")),
              QStringLiteral("pdflatex|-aux-directory=.vellumora|book\n"));
     QVERIFY(QFileInfo(docPath("master/.vellumora")).isDir());
     _builder->setFile(_file.get());
@@ -868,7 +858,7 @@ void tst_Builder::realBibliography()
     QCOMPARE(output.count(QLatin1String(Separator)), 2);
     QVERIFY(output.contains("\nbibtex \"thesis\"\n\n"));
     QVERIFY(output.contains("Database file #1: refs.bib"));
-    QVERIFY(readFile(docPath("thesis.bbl")).contains("\\bibitem{knuth}"));
+    QVERIFY(readText(docPath("thesis.bbl")).contains("\\bibitem{knuth}"));
 
     // BibTeX on its own, through its slot.
     QVERIFY(QFile::remove(docPath("thesis.bbl")));

@@ -2,25 +2,21 @@
 
 #include <document/file.h>
 #include <editor/widgettextedit.h>
+#include <support/testfiles.h>
 
 #include <QtTest>
 
 #include <memory>
 
+// The file tests' names for the shared helpers.
 inline QByteArray readBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
+    return readFile(path);
 }
 
 inline void writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    writeFile(path, bytes);
 }
 
 // An editor whose text document and file model keep their modified flags in step, as the

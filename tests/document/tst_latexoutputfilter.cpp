@@ -1,5 +1,6 @@
 #include <document/latexoutputfilter.h>
 #include <document/logitem.h>
+#include <support/testfiles.h>
 
 #include <QDir>
 #include <QFile>
@@ -116,14 +117,6 @@ QList<LogItem> nestedItems()
         error(main, 5, QStringLiteral("Undefined control sequence. \\undefinedinmain")),
         warning(main, 0, QStringLiteral("There were undefined references.")),
     };
-}
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
 }
 
 bool copyFolder(const QString &from, const QString &to)
@@ -591,7 +584,7 @@ void tst_LatexOutputFilter::realLogs()
     QFETCH(QString, logFile);
     QFETCH(QList<LogItem>, expected);
     const QString folder = QStringLiteral(VELLUMORA_TEST_DATA "/logs/") + fixture;
-    const QString log = readFile(QStringLiteral(VELLUMORA_TEST_DATA "/logs/") + logFile);
+    const QString log = readText(QStringLiteral(VELLUMORA_TEST_DATA "/logs/") + logFile);
     QVERIFY(!log.isEmpty());
     COMPARE_LOG_ITEMS(filter(folder + QStringLiteral("/main.tex"), log),
                       inFolder(expected, folder));
@@ -625,7 +618,7 @@ void tst_LatexOutputFilter::livePdflatexRun()
     COMPARE_LOG_ITEMS(filter(folder + QStringLiteral("/main.tex"), output),
                       inFolder(expected, folder));
     COMPARE_LOG_ITEMS(filter(folder + QStringLiteral("/main.tex"),
-                             readFile(folder + QStringLiteral("/main.log"))),
+                             readText(folder + QStringLiteral("/main.log"))),
                       inFolder(expected, folder));
 }
 

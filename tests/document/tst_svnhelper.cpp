@@ -4,6 +4,7 @@
 #include <app/widgetfile.h>
 #include <config/configmanager.h>
 #include <editor/textdocument.h>
+#include <support/testfiles.h>
 
 #include <QDir>
 #include <QFile>
@@ -20,12 +21,6 @@ namespace {
 
 const char WrongFormat[] = "Wrong diff output. Expecting unified format";
 const int ClientTimeoutMs = 20000;
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 // "l1\n" up to "l<count>\n".
 QByteArray numberedLines(int count)

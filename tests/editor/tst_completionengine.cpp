@@ -3,6 +3,7 @@
 #include <document/file.h>
 #include <editor/completionengine.h>
 #include <editor/widgettooltip.h>
+#include <support/testfiles.h>
 
 #include <QDialog>
 #include <QScopeGuard>
@@ -89,10 +90,7 @@ void TestCompletionEngine::cleanup()
 QString TestCompletionEngine::writeFile(const QString &name, const QByteArray &content)
 {
     const QString path = _dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write the fixture");
-    file.write(content);
+    ::writeFile(path, content);
     return path;
 }
 

@@ -10,6 +10,8 @@
 #include <macros/macroengine.h>
 #include <pdf/widgetpdfdocument.h>
 #include <pdf/widgetpdfviewer.h>
+#include <support/mainwindowfixture.h>
+#include <support/testfiles.h>
 
 #include <QAction>
 #include <QImage>
@@ -24,13 +26,6 @@
 #include <memory>
 
 namespace {
-void write(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 const char MainText[] =
     "\\documentclass{article}\n"
     "\\newcommand{\\vect}[1]{#1}\n"
@@ -99,13 +94,13 @@ void TestTextActions::init()
 {
     _dir = std::make_unique<QTemporaryDir>();
     QVERIFY(_dir->isValid());
-    write(path("main.tex"), MainText);
-    write(path("chap.tex"), "Chapter.\n");
-    write(path("noext"), "No extension.\n");
+    writeFile(path("main.tex"), MainText);
+    writeFile(path("chap.tex"), "Chapter.\n");
+    writeFile(path("noext"), "No extension.\n");
     // A folder with the name of an included file.
     QVERIFY(QDir().mkpath(path("part")));
-    write(path("part.tex"), "Part.\n");
-    write(path("refs.bib"), "@book{knuth,\n  title={The TeXbook}}\n"
+    writeFile(path("part.tex"), "Part.\n");
+    writeFile(path("refs.bib"), "@book{knuth,\n  title={The TeXbook}}\n"
                             "@book{late\n, title={Late comma}}\n");
     _window = std::make_unique<MainWindow>();
     _window->resize(1200, 900);
@@ -120,14 +115,7 @@ void TestTextActions::init()
 
 void TestTextActions::cleanup()
 {
-    if (_window) {
-        while (_window->widgetTab()->count() > 0) {
-            _window->widgetTab()->widgetFile(0)->file()->setModified(false);
-            _window->closeTab(0);
-        }
-    }
-    _window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWindow(_window);
     _main = nullptr;
 }
 
@@ -426,9 +414,9 @@ void TestTextActions::inputShowsTheDocumentItCreated()
 // a build started from it, as when both are opened from disk.
 void TestTextActions::inputChildShowsTheMastersPdf()
 {
-    write(path("book.tex"), "\\documentclass{article}\n\\begin{document}\nBook.\n"
-                            "\\input{newpart}\n\\end{document}\n");
-    write(path("newpart.tex"), "Old part.\n");
+    QVERIFY(writeFile(path("book.tex"), "\\documentclass{article}\n\\begin{document}\nBook.\n"
+                                        "\\input{newpart}\n\\end{document}\n"));
+    QVERIFY(writeFile(path("newpart.tex"), "Old part.\n"));
     QVERIFY(compileFixture(_dir->path(), QStringLiteral("book.tex")));
     QVERIFY(QFile::remove(path("newpart.tex")));
     _window->open(path("book.tex"));

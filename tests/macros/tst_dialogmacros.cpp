@@ -4,6 +4,7 @@
 #include <macros/macro.h>
 #include <macros/macroengine.h>
 #include <macros/treeview.h>
+#include <support/testfiles.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,14 +27,6 @@
 #include "macrofixture.h"
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
 
 // The tree as text: one item a line, a folder's children indented under "Folder:".
 QStringList treeOutline(const QStandardItemModel *model, const QModelIndex &parent = QModelIndex(),

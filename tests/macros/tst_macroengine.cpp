@@ -6,6 +6,7 @@
 #include <macros/macro.h>
 #include <macros/macroengine.h>
 #include <macros/macroxmlhandler.h>
+#include <support/testfiles.h>
 
 #include <QAction>
 #include <QMenu>
@@ -18,14 +19,6 @@
 #include "macrofixture.h"
 
 namespace {
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
 
 bool showActive(QWidget &window)
 {
@@ -410,14 +403,14 @@ void TestMacroEngine::saveMacro()
     engine.saveMacro("Zeta", "New description", "Ctrl+Z", "(z)", "New ${content}");
     QCOMPARE(changed.count(), 1);
     Macro expected{"Zeta", "Ctrl+Z", "New ${content}", "(z)", "New description", true};
-    QCOMPARE(readFile(_folder + "Zeta.vellumora-macro"), expected.toXml());
-    QVERIFY(readFile(_folder + "Zeta.vellumora-macro").startsWith("<macro readOnly=\"1\">\n"));
+    QCOMPARE(readText(_folder + "Zeta.vellumora-macro"), expected.toXml());
+    QVERIFY(readText(_folder + "Zeta.vellumora-macro").startsWith("<macro readOnly=\"1\">\n"));
     QCOMPARE(engine.macro("Zeta").content, QString("New ${content}"));
     QVERIFY(engine.macro("Zeta").readOnly);
 
     engine.saveMacro("Fresh", "d", "", "", "c");
     QCOMPARE(changed.count(), 2);
-    QVERIFY(readFile(_folder + "Fresh.vellumora-macro").startsWith("<macro >\n"));
+    QVERIFY(readText(_folder + "Fresh.vellumora-macro").startsWith("<macro >\n"));
     QCOMPARE(engine.macro("Fresh").description, QString("d"));
     QVERIFY(!engine.macro("Fresh").readOnly);
 
@@ -515,7 +508,7 @@ void TestMacroEngine::savedCharactersReadBack()
     QSignalSpy changed(&engine, &MacroEngine::changed);
     Macro fresh{"fresh", "Ctrl+Alt+F", "content", "(f)", "d", false};
     Macro edited = engine.macro("Zeta");
-    const QByteArray zetaFile = readFile(_folder + "Zeta.vellumora-macro").toUtf8();
+    const QByteArray zetaFile = readFile(_folder + "Zeta.vellumora-macro");
     for (Macro *macro : {&fresh, &edited}) {
         if (field == "content")
             macro->content = text;
@@ -544,7 +537,7 @@ void TestMacroEngine::savedCharactersReadBack()
         QCOMPARE(changed.count(), 0);
         QVERIFY(!QFile::exists(_folder + "fresh.vellumora-macro"));
         QVERIFY(engine.macro("fresh").name.isEmpty());
-        QCOMPARE(readFile(_folder + "Zeta.vellumora-macro").toUtf8(), zetaFile);
+        QCOMPARE(readFile(_folder + "Zeta.vellumora-macro"), zetaFile);
         QCOMPARE(engine.macro("Zeta"), reloaded.macro("Zeta"));
         QVERIFY(engine.macro("Zeta") != edited);
     }

@@ -6,6 +6,7 @@
 #include <macros/macroengine.h>
 #include <online/dialogdownloadupdate.h>
 #include <online/updatechecker.h>
+#include <support/testfiles.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -99,13 +100,6 @@ QList<DialogDownloadUpdate *> downloadDialogs()
     return dialogs;
 }
 
-void touch(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("x");
-}
 } // namespace
 
 class TestUpdateChecker : public QObject
@@ -304,7 +298,7 @@ void TestUpdateChecker::answers()
     QFETCH(QString, debugStart);
 
     _service->answer(VersionUrl, answer, status);
-    touch(_data + "/old/bin/vel.exe");
+    writeFile(_data + "/old/bin/vel.exe", "x");
     QSignalSpy outdatedSpy(&ConfigManager::Instance, &ConfigManager::versionIsOutdated);
     BoxAnswerer answerer({QMessageBox::Yes});
     check();
@@ -360,8 +354,8 @@ void TestUpdateChecker::serviceMessageShownAsText()
 void TestUpdateChecker::failedUpgradeReportedOnce()
 {
     _service->answer(VersionUrl, "0.22.0");
-    touch(_data + "/vellumora_upgrade.log");
-    touch(_data + "/old/me.exe");
+    writeFile(_data + "/vellumora_upgrade.log", "x");
+    writeFile(_data + "/old/me.exe", "x");
     QSignalSpy outdatedSpy(&ConfigManager::Instance, &ConfigManager::versionIsOutdated);
     {
         BoxAnswerer answerer({QMessageBox::Ok, QMessageBox::Yes});
@@ -403,7 +397,7 @@ void TestUpdateChecker::declinedVersionNotProposedAgain()
                  QStringLiteral("0.22.0"));
     }
     {
-        touch(_data + "/old/vel.exe");
+        writeFile(_data + "/old/vel.exe", "x");
         BoxAnswerer answerer;
         check();
         QCOMPARE(answerer.seen.size(), 0);

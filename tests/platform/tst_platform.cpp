@@ -2,7 +2,10 @@
 #include <platform/fileurl.h>
 #include <platform/hiddenfile.h>
 #include <platform/lineends.h>
+#include <platform/pathkey.h>
 #include <platform/pathlist.h>
+#include <platform/singleinstance.h>
+#include <platform/systeminfo.h>
 #include <platform/upgraderlaunch.h>
 
 #include <QTemporaryDir>
@@ -23,6 +26,10 @@ private slots:
     void hideFile();
     void upgraderLaunch_data();
     void upgraderLaunch();
+    void pathKey_data();
+    void pathKey();
+    void singleInstancePlaces_data();
+    void singleInstancePlaces();
 };
 
 void TestPlatform::nativeLineEnds_data()
@@ -41,9 +48,8 @@ void TestPlatform::nativeLineEnds()
     QFETCH(bool, windows);
     QFETCH(QString, expected);
     QCOMPARE(Platform::nativeLineEndsFor(text, windows), expected);
-#ifndef Q_OS_WIN
-    QCOMPARE(Platform::nativeLineEnds(text), text);
-#endif
+    QCOMPARE(Platform::nativeLineEnds(text),
+             Platform::nativeLineEndsFor(text, Platform::isWindows()));
 }
 
 void TestPlatform::executableName_data()
@@ -113,10 +119,9 @@ void TestPlatform::hideFile()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".vellumora")));
     QVERIFY(Platform::hideFile(dir.filePath(QStringLiteral(".vellumora"))));
-#ifndef Q_OS_WIN
     // Without a leading dot nothing hides a file on Linux.
-    QVERIFY(!Platform::hideFile(dir.filePath(QStringLiteral("visible.synctex.gz"))));
-#endif
+    if (!Platform::isWindows())
+        QVERIFY(!Platform::hideFile(dir.filePath(QStringLiteral("visible.synctex.gz"))));
 }
 
 void TestPlatform::upgraderLaunch_data()
@@ -155,6 +160,63 @@ void TestPlatform::upgraderLaunch()
         Platform::upgraderLaunchFor(folder, update, windows, oldWindows);
     QCOMPARE(launch.program, program);
     QCOMPARE(launch.arguments, arguments);
+}
+
+void TestPlatform::pathKey_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Windows: letter case ignored")
+        << "C:/Program Files/Vellumora/A.TXT" << true << "c:/program files/vellumora/a.txt";
+    QTest::newRow("Windows: cleaned")
+        << "C:/Vellumora/sub/../a.txt" << true << "c:/vellumora/a.txt";
+    QTest::newRow("elsewhere: letter case kept") << "/opt/Vellumora/A.txt" << false
+                                                 << "/opt/Vellumora/A.txt";
+    QTest::newRow("elsewhere: cleaned") << "/opt/vellumora//sub/./../a.txt" << false
+                                        << "/opt/vellumora/a.txt";
+}
+
+void TestPlatform::pathKey()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, windows);
+    QFETCH(QString, expected);
+    QCOMPARE(Platform::pathKeyFor(path, windows), expected);
+    QCOMPARE(Platform::pathKey(path), Platform::pathKeyFor(path, Platform::isWindows()));
+}
+
+void TestPlatform::singleInstancePlaces_data()
+{
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<QString>("temporary");
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("serverName");
+    QTest::addColumn<QString>("lockFile");
+    QTest::newRow("Windows") << "" << "C:/Temp" << true << "C:/Temp" << "vellumora-abc"
+                             << "C:/Temp/vellumora-abc.lock";
+    QTest::newRow("elsewhere, runtime folder")
+        << "/run/user/1000" << "/tmp" << false << "/run/user/1000" << "/run/user/1000/vellumora-abc"
+        << "/run/user/1000/vellumora-abc.lock";
+    QTest::newRow("elsewhere, no runtime folder") << "" << "/tmp" << false << "/tmp"
+                                                  << "/tmp/vellumora-abc"
+                                                  << "/tmp/vellumora-abc.lock";
+}
+
+void TestPlatform::singleInstancePlaces()
+{
+    QFETCH(QString, runtime);
+    QFETCH(QString, temporary);
+    QFETCH(bool, windows);
+    QFETCH(QString, folder);
+    QFETCH(QString, serverName);
+    QFETCH(QString, lockFile);
+    const Platform::SingleInstancePlaces places = Platform::singleInstancePlacesFor(
+        QStringLiteral("vellumora-abc"), runtime, temporary, windows);
+    QCOMPARE(places.folder, folder);
+    QCOMPARE(places.serverName, serverName);
+    QCOMPARE(places.lockFile, lockFile);
 }
 
 QTEST_MAIN(TestPlatform)

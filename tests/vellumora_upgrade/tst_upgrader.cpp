@@ -1,6 +1,7 @@
 #include <config/configmanager.h>
 #include <vellumora_upgrade/entrypath.h>
 #include <vellumora_upgrade/upgrader.h>
+#include <support/testfiles.h>
 
 #include <QDirIterator>
 #include <QProcess>
@@ -96,18 +97,6 @@ bool spoil(const QString &archive, const QByteArray &content)
     return zip.write(bytes) == bytes.size();
 }
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
-}
 
 QString readLog(const QString &path)
 {

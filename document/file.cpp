@@ -115,8 +115,30 @@ File::~File()
     delete _autoSaveTimer;
 }
 
+bool File::isSpecialFile(const QString &filename, QString *message)
+{
+    // QFileInfo follows links: a link to a pipe is a pipe.
+    const QFileInfo info(filename);
+    if (!info.exists() || info.isFile())
+        return false;
+    if (message)
+        *message = unreadableMessage(filename, tr("ce n'est pas un fichier ordinaire"));
+    return true;
+}
+
+QString File::unreadableMessage(const QString &filename, const QString &reason)
+{
+    return tr("Le fichier %1 ne peut pas être lu : %2").arg(filename, reason);
+}
+
 bool File::read(const QString &source, const QString &codecName, Reading *reading) const
 {
+    // Opening a pipe waits for a writer, and reading one or a device may never end: only
+    // regular files are read.
+    if (isSpecialFile(source)) {
+        reading->error = tr("ce n'est pas un fichier ordinaire");
+        return false;
+    }
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) {
         reading->error = file.errorString();
@@ -163,7 +185,7 @@ bool File::open(QString filename)
 
     Reading reading;
     const auto unreadable = [this, &source, &reading] {
-        _errorString = tr("Le fichier %1 ne peut pas être lu : %2").arg(source, reading.error);
+        _errorString = unreadableMessage(source, reading.error);
         return false;
     };
     if (!read(source, _codec.isEmpty() ? QStringLiteral("UTF-8") : _codec, &reading))

@@ -57,6 +57,8 @@ private slots:
     void reloadFindsAChangedEncoding();
     void unreadableFileOpensNothing_data();
     void unreadableFileOpensNothing();
+    void specialFileRefused_data();
+    void specialFileRefused();
     void lineNumberMap_data();
     void lineNumberMap();
     void save_data();
@@ -251,6 +253,82 @@ void TestFile::unreadableFileOpensNothing()
     QVERIFY(file->save(false));
     QCOMPARE(readBytes(name), QByteArray("changed"));
     QVERIFY(!QFileInfo(_dir->path() + "/missing.tex").exists());
+}
+
+void TestFile::specialFileRefused_data()
+{
+    // Which name stands for a named pipe, and whether the recovery question loads the copy.
+    QTest::addColumn<QString>("pipe");
+    QTest::addColumn<bool>("loadCopy");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("document") << "document" << false << false;
+    QTest::newRow("link to a pipe as document") << "link" << false << false;
+    QTest::newRow("autosave copy loaded") << "copy" << true << false;
+    // The document itself is a regular file: it opens.
+    QTest::newRow("autosave copy ignored") << "copy" << false << true;
+    QTest::newRow("document on reload") << "reload" << false << false;
+    QTest::newRow("folder as autosave copy") << "copy folder" << true << false;
+}
+
+void TestFile::specialFileRefused()
+{
+    QFETCH(QString, pipe);
+    QFETCH(bool, loadCopy);
+    QFETCH(bool, opened);
+    const QString name = _dir->path() + "/doc.tex";
+    const QString copy = File::autosaveFilename(name);
+    const QString before = _dir->path() + "/before.tex";
+    writeBytes(before, "before\n");
+    Document document;
+    File *file = document.file();
+    QStringList questions;
+    file->setRecoveryQuestion([&questions, loadCopy](const QString &documentName) {
+        questions << documentName;
+        return loadCopy;
+    });
+    // What the editor shows until the open: a reload keeps the document's own text.
+    QVERIFY(file->open(before));
+    QString refused = name;
+    QString opening = name;
+    if (pipe == "reload") {
+        writeBytes(name, "on disk\n");
+        QVERIFY(file->open(name));
+        QVERIFY(QFile::remove(name));
+        QVERIFY(makePipe(name));
+        opening.clear();
+    } else if (pipe == "link") {
+        QVERIFY(makePipe(_dir->path() + "/pipe"));
+        QVERIFY(QFile::link(_dir->path() + "/pipe", name));
+    } else if (pipe == "document") {
+        QVERIFY(makePipe(name));
+    } else {
+        writeBytes(name, "on disk\n");
+        if (pipe == "copy folder")
+            QVERIFY(QDir().mkdir(copy));
+        else
+            QVERIFY(makePipe(copy));
+        refused = copy;
+    }
+    const QString shown = document.editor->toPlainText();
+    const bool modified = file->isModified();
+    const QString filename = file->getFilename();
+    // Were the pipe read, it would hold this text.
+    PipeWriter writer(pipe == "link" ? _dir->path() + "/pipe" : refused, "planted\n");
+
+    QCOMPARE(file->open(opening), opened);
+    QCOMPARE(writer.written(), 0);
+    QCOMPARE(questions.size(), pipe.startsWith("copy") ? 1 : 0);
+    if (opened) {
+        QCOMPARE(document.editor->toPlainText(), QString("on disk"));
+        QCOMPARE(file->isModified(), false);
+        return;
+    }
+    QCOMPARE(file->errorString(),
+             QString("Le fichier %1 ne peut pas être lu : ce n'est pas un fichier ordinaire")
+                 .arg(refused));
+    QCOMPARE(document.editor->toPlainText(), shown);
+    QCOMPARE(file->isModified(), modified);
+    QCOMPARE(file->getFilename(), filename);
 }
 
 void TestFile::lineNumberMap_data()

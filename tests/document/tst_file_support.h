@@ -5,7 +5,14 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 inline QByteArray readBytes(const QString &path)
 {
@@ -49,4 +56,43 @@ struct Document
         cursor.insertText(text);
     }
     std::unique_ptr<WidgetTextEdit> editor;
+};
+
+inline bool makePipe(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// Stands ready at a named pipe: whoever opens it for reading gets the text. A reader that
+// never opens the pipe is not blocked by it either.
+class PipeWriter
+{
+public:
+    PipeWriter(const QString &path, const QByteArray &text)
+        : _thread([this, name = QFile::encodeName(path), text] {
+            while (!_stop) {
+                // Without a reader a non-blocking open fails at once.
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                if (::write(fd, text.constData(), size_t(text.size())) > 0)
+                    ++_written;
+                ::close(fd);
+            }
+        })
+    {
+    }
+    ~PipeWriter()
+    {
+        _stop = true;
+        _thread.join();
+    }
+    int written() const { return _written; }
+
+private:
+    std::atomic<bool> _stop{false};
+    std::atomic<int> _written{0};
+    std::thread _thread;
 };

@@ -96,6 +96,9 @@ struct File::Reading
     QString codecName;
     QString error;
     bool byteOrderMark = false;
+    // The directives of the text, when decoding scanned them already.
+    QMap<QString, QString> directives;
+    bool directivesKnown = false;
 };
 
 File::File(WidgetFile *widgetFile, WidgetTextEdit *widgetTextEdit, QString filename)
@@ -168,6 +171,50 @@ bool File::read(const QString &source, const QString &codecName, Reading *readin
     return true;
 }
 
+// Reads the source with the codec rules of a load: the codec of the last load or the user's
+// choice, found again when the text no longer decodes whole, an encoding directive, Latin-1 for
+// a text that is not UTF-8.
+bool File::decode(const QString &source, Reading *reading) const
+{
+    if (!read(source, _codec.isEmpty() ? QStringLiteral("UTF-8") : _codec, reading))
+        return false;
+    // The directives of the text read, when they are known already: a scan of a long text
+    // costs, so it is not made twice for the same text.
+    QMap<QString, QString> &parsed = reading->directives;
+    bool parsedKnown = false;
+    // A file that changed its encoding on disk no longer decodes whole with the one found at
+    // the last load: it is found again, unless the user chose it.
+    const bool lossy = !_codecChosen && reading->text.contains(QChar::ReplacementCharacter);
+    if (lossy && !_codec.isEmpty() && _codec != QLatin1String("UTF-8") &&
+        !read(source, QStringLiteral("UTF-8"), reading))
+        return false;
+    if (_codec.isEmpty() || lossy) {
+        if (!reading->text.isEmpty()) {
+            parsed = texDirectives(reading->text);
+            parsedKnown = true;
+        }
+        // An empty text keeps the directives of the previous load.
+        const QMap<QString, QString> directives = parsedKnown ? parsed : _texDirectives;
+        QString forced;
+        if (directives.contains(QStringLiteral("encoding"))) {
+            const QString encoding = directives.value(QStringLiteral("encoding"));
+            static const QStringList utf8Names = {QStringLiteral("utf8"), QStringLiteral("utf-8"),
+                                                  QStringLiteral("utf 8")};
+            if (!utf8Names.contains(encoding, Qt::CaseInsensitive))
+                forced = encoding;
+        } else if (reading->text.contains(QChar::ReplacementCharacter)) {
+            forced = QStringLiteral("ISO 8859-1");
+        }
+        if (!forced.isEmpty()) {
+            parsedKnown = false;
+            if (!read(source, forced, reading))
+                return false;
+        }
+    }
+    reading->directivesKnown = parsedKnown;
+    return true;
+}
+
 bool File::open(QString filename)
 {
     const QString name = filename.isEmpty() ? _filename : filename;
@@ -184,45 +231,22 @@ bool File::open(QString filename)
     const QString source = recovery ? autosave : name;
 
     Reading reading;
-    const auto unreadable = [this, &source, &reading] {
+    if (!decode(source, &reading)) {
         _errorString = unreadableMessage(source, reading.error);
         return false;
-    };
-    if (!read(source, _codec.isEmpty() ? QStringLiteral("UTF-8") : _codec, &reading))
-        return unreadable();
-    // The directives of the text read, when they are known already: a scan of a long text
-    // costs, so it is not made twice for the same text.
-    QMap<QString, QString> parsed;
-    bool parsedKnown = false;
-    // A file that changed its encoding on disk no longer decodes whole with the one found at
-    // the last load: it is found again, unless the user chose it.
-    const bool lossy = !_codecChosen && reading.text.contains(QChar::ReplacementCharacter);
-    if (lossy && !_codec.isEmpty() && _codec != QLatin1String("UTF-8") &&
-        !read(source, QStringLiteral("UTF-8"), &reading))
-        return unreadable();
-    if (_codec.isEmpty() || lossy) {
-        if (!reading.text.isEmpty()) {
-            parsed = texDirectives(reading.text);
-            parsedKnown = true;
-        }
-        // An empty text keeps the directives of the previous load.
-        const QMap<QString, QString> directives = parsedKnown ? parsed : _texDirectives;
-        QString forced;
-        if (directives.contains(QStringLiteral("encoding"))) {
-            const QString encoding = directives.value(QStringLiteral("encoding"));
-            static const QStringList utf8Names = {QStringLiteral("utf8"), QStringLiteral("utf-8"),
-                                                  QStringLiteral("utf 8")};
-            if (!utf8Names.contains(encoding, Qt::CaseInsensitive))
-                forced = encoding;
-        } else if (reading.text.contains(QChar::ReplacementCharacter)) {
-            forced = QStringLiteral("ISO 8859-1");
-        }
-        if (!forced.isEmpty()) {
-            parsedKnown = false;
-            if (!read(source, forced, &reading))
-                return unreadable();
+    }
+    if (recovery) {
+        // The copy's byte order mark only tells how the copy was written (in UTF-8 when the
+        // document's encoding cannot hold some character): the recovered text keeps the
+        // encoding of the document, so a save that it cannot hold is refused as always.
+        Reading document;
+        if (decode(name, &document)) {
+            reading.codecName = document.codecName;
+            reading.byteOrderMark = document.byteOrderMark;
         }
     }
+    const QMap<QString, QString> &parsed = reading.directives;
+    const bool parsedKnown = reading.directivesKnown;
 
     _errorString.clear();
     _filename = name;

@@ -103,6 +103,7 @@ public slots:
 private:
     struct Reading;
     bool read(const QString &source, const QString &codecName, Reading *reading) const;
+    bool decode(const QString &source, Reading *reading) const;
     bool saveOnce(const QString &filename, bool recursive, QList<const File *> *saved);
     QString editorText() const;
 

@@ -2,6 +2,7 @@
 
 #include <document/builder.h>
 #include <editor/widgettextedit.h>
+#include <platform/fileownership.h>
 #include <platform/lineends.h>
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QRegExp>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTextCodec>
 #include <QTextDocument>
 #include <QTimer>
@@ -68,24 +70,52 @@ bool encode(const QString &text, QTextCodec *codec, bool byteOrderMark, QByteArr
     return codec->toUnicode(bytes->constData(), bytes->size(), &back) == text;
 }
 
+// Unbuffered, a write that stops short (a full disk) is tried again for the rest: the write
+// that then fails gives the cause ("No space left on device"), where a short one gives none.
+bool writeAll(QFileDevice *file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file->write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 // Writes the bytes through a temporary file that replaces the target only once complete.
 bool writeFile(const QString &filename, const QByteArray &bytes, QFile::Permissions permissions,
                QString *error)
 {
     QSaveFile file(filename);
     // The line ends are the platform's already, set before encoding.
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }
     if (permissions)
         file.setPermissions(permissions);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!writeAll(&file, bytes) || !file.commit()) {
         *error = file.errorString();
         file.cancelWriting();
         return false;
     }
     return true;
+}
+
+// Writes a copy of a document's text under the name of its autosave copy, as private as the
+// document and writable for the next shot.
+bool writeCopy(const QString &copy, const QString &document, const QByteArray &bytes,
+               QString *error)
+{
+    QFile::Permissions permissions;
+    if (QFileInfo::exists(document))
+        permissions = QFileInfo(document).permissions() | QFile::ReadOwner | QFile::WriteOwner;
+    // A link planted under the copy's name would have the copy written wherever it points.
+    if (QFileInfo(copy).isSymLink())
+        QFile::remove(copy);
+    return writeFile(copy, bytes, permissions, error);
 }
 
 } // namespace
@@ -310,7 +340,7 @@ bool File::saveOnce(const QString &filename, bool recursive, QList<const File *>
         return false;
     }
     QString error;
-    if (!writeFile(target, bytes, {}, &error)) {
+    if (!writeDocument(target, bytes, &error)) {
         _errorString = tr("Le fichier %1 ne peut pas être écrit : %2").arg(target, error);
         return false;
     }
@@ -344,6 +374,42 @@ bool File::saveOnce(const QString &filename, bool recursive, QList<const File *>
     _lastModified = QFileInfo(_filename).lastModified();
     _autoSaveTimer->stop();
     return childrenSaved;
+}
+
+bool File::writeDocument(const QString &target, const QByteArray &bytes, QString *error) const
+{
+    // A new file renamed over the old one keeps the old text whole until the new one is
+    // complete. Where that would split the file from its other names, give it another owner or
+    // cannot be done in the folder, the file is written over in place instead.
+    const QFileInfo info(target);
+    const QString folder = QFileInfo(info.canonicalFilePath()).absolutePath();
+    if (!info.isFile() || !info.isWritable() ||
+        (!Platform::replacingChangesOwnership(target) && QFileInfo(folder).isWritable()))
+        return writeFile(target, bytes, {}, error);
+
+    // A write that fails halfway leaves a truncated file: a whole copy of the text is kept
+    // first, beside the document where its folder allows it, and the failure names it.
+    const QString name = QFileInfo(autosaveFilename(target)).fileName();
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString copy = autosaveFilename(target);
+    if (!writeCopy(copy, target, bytes, error)) {
+        copy = dataFolder + QLatin1Char('/') + name;
+        if (!QDir().mkpath(dataFolder) || !writeCopy(copy, target, bytes, error))
+            return false;
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+        !writeAll(&file, bytes)) {
+        *error = tr("%1 ; le texte entier est gardé dans %2").arg(file.errorString(), copy);
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        *error = tr("%1 ; le texte entier est gardé dans %2").arg(file.errorString(), copy);
+        return false;
+    }
+    QFile::remove(copy);
+    return true;
 }
 
 void File::setFilename(QString filename)
@@ -541,16 +607,8 @@ void File::autoSave()
     // then written in UTF-8 with a byte order mark, which recovery reads whole.
     if (_codec.isEmpty() || !encode(text, codecOrLocale(_codec), _byteOrderMark, &bytes))
         encode(text, QTextCodec::codecForName("UTF-8"), true, &bytes);
-    // The copy is as private as the document itself, and stays writable for the next shot.
-    QFile::Permissions permissions;
-    if (QFileInfo::exists(_filename))
-        permissions = QFileInfo(_filename).permissions() | QFile::ReadOwner | QFile::WriteOwner;
     QString error;
-    const QString autosave = autosaveFilename(_filename);
-    // A link planted under the copy's name would have the copy written wherever it points.
-    if (QFileInfo(autosave).isSymLink())
-        QFile::remove(autosave);
-    writeFile(autosave, bytes, permissions, &error);
+    writeCopy(autosaveFilename(_filename), _filename, bytes, &error);
 }
 
 void File::setRecoveryQuestion(RecoveryQuestion question)

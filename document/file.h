@@ -105,6 +105,7 @@ private:
     bool read(const QString &source, const QString &codecName, Reading *reading) const;
     bool decode(const QString &source, Reading *reading) const;
     bool saveOnce(const QString &filename, bool recursive, QList<const File *> *saved);
+    bool writeDocument(const QString &target, const QByteArray &bytes, QString *error) const;
     QString editorText() const;
 
     QTimer *_autoSaveTimer;

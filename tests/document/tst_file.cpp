@@ -12,38 +12,6 @@ QString describe(const QMap<int, int> &map)
     return entries.join(' ');
 }
 
-// Makes a folder read-only, also for a privileged user, and restores it at the end.
-class ReadOnlyFolder
-{
-public:
-    explicit ReadOnlyFolder(const QString &path)
-        : _path(path)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-        if (folderWritable())
-            _immutable = QProcess::execute("chattr", {"+i", path}) == 0;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (_immutable)
-            QProcess::execute("chattr", {"-i", _path});
-        QFile::setPermissions(_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool folderWritable() const
-    {
-        QFile probe(_path + "/probe");
-        const bool writable = probe.open(QIODevice::WriteOnly);
-        if (writable)
-            probe.remove();
-        return writable;
-    }
-
-private:
-    QString _path;
-    bool _immutable = false;
-};
-
 } // namespace
 
 class TestFile : public QObject
@@ -450,7 +418,8 @@ void TestFile::saveUnencodableCharacter()
 void TestFile::saveFailureKeepsFile_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::newRow("read-only folder") << QString();
+    // The file cannot be written in place either.
+    QTest::newRow("read-only file in a read-only folder") << QString();
     QTest::newRow("save as into a missing folder") << "missing/doc.tex";
     QTest::newRow("save as onto a folder") << "folder.tex";
 }
@@ -471,11 +440,13 @@ void TestFile::saveFailureKeepsFile()
     document.replaceText("edited");
     QSignalSpy modified(file, &File::modified);
 
-    std::unique_ptr<ReadOnlyFolder> readOnly;
+    std::unique_ptr<ReadOnlyPath> readOnly;
+    std::unique_ptr<ReadOnlyPath> readOnlyFile;
     if (target.isEmpty()) {
-        readOnly = std::make_unique<ReadOnlyFolder>(_dir->path() + "/ro");
-        if (readOnly->folderWritable())
-            QSKIP("the folder cannot be made read-only for this user");
+        readOnlyFile = std::make_unique<ReadOnlyPath>(name);
+        readOnly = std::make_unique<ReadOnlyPath>(_dir->path() + "/ro");
+        if (readOnly->writable() || readOnlyFile->writable())
+            QSKIP("the folder and the file cannot be made read-only for this user");
     }
     QVERIFY(!file->save(target.isEmpty() ? QString() : _dir->path() + '/' + target, false));
     QVERIFY(!file->errorString().isEmpty());
@@ -487,6 +458,7 @@ void TestFile::saveFailureKeepsFile()
     QCOMPARE(document.editor->toPlainText(), QString("edited"));
     QCOMPARE(readBytes(autosave), QByteArray("copy"));
     readOnly.reset();
+    readOnlyFile.reset();
     QCOMPARE(QDir(_dir->path() + "/ro").entryList(QDir::Files),
              (QStringList{"doc.tex", "~doc.tex_autosave"}));
 }

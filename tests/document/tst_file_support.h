@@ -3,6 +3,7 @@
 #include <document/file.h>
 #include <editor/widgettextedit.h>
 
+#include <QProcess>
 #include <QtTest>
 
 #include <atomic>
@@ -95,4 +96,42 @@ private:
     std::atomic<bool> _stop{false};
     std::atomic<int> _written{0};
     std::thread _thread;
+};
+
+// Makes a folder or a file read-only, also for a privileged user (through the immutable flag
+// where the file system has one), and restores it at the end.
+class ReadOnlyPath
+{
+public:
+    explicit ReadOnlyPath(const QString &path)
+        : _path(path)
+        , _folder(QFileInfo(path).isDir())
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        if (writable())
+            _immutable = QProcess::execute("chattr", {"+i", path}) == 0;
+    }
+    ~ReadOnlyPath()
+    {
+        if (_immutable)
+            QProcess::execute("chattr", {"-i", _path});
+        QFile::setPermissions(_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Tried for real: permission bits do not stop a privileged user.
+    bool writable() const
+    {
+        if (!_folder)
+            return QFile(_path).open(QIODevice::WriteOnly | QIODevice::Append);
+        QFile probe(_path + "/probe");
+        const bool writable = probe.open(QIODevice::WriteOnly);
+        if (writable)
+            probe.remove();
+        return writable;
+    }
+
+private:
+    QString _path;
+    bool _folder;
+    bool _immutable = false;
 };

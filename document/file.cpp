@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <cerrno>
+
 namespace {
 
 const char AutosaveDurationKey[] = "autoSaveDuration";
@@ -397,17 +399,20 @@ bool File::writeDocument(const QString &target, const QByteArray &bytes, QString
         if (!QDir().mkpath(dataFolder) || !writeCopy(copy, target, bytes, error))
             return false;
     }
+    const auto failed = [error, &copy](const QString &cause) {
+        *error = tr("%1 ; le texte entier est gardé dans %2").arg(cause, copy);
+        return false;
+    };
     QFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
-        !writeAll(&file, bytes)) {
-        *error = tr("%1 ; le texte entier est gardé dans %2").arg(file.errorString(), copy);
-        return false;
-    }
+        !writeAll(&file, bytes))
+        return failed(file.errorString());
+    // The copy goes only once the text is on the disk, as a replacing save makes sure too.
+    if (!Platform::syncToDisk(file.handle()))
+        return failed(qt_error_string(errno));
     file.close();
-    if (file.error() != QFileDevice::NoError) {
-        *error = tr("%1 ; le texte entier est gardé dans %2").arg(file.errorString(), copy);
-        return false;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return failed(file.errorString());
     QFile::remove(copy);
     return true;
 }

@@ -2,7 +2,9 @@
 
 #include <QFile>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -20,6 +22,15 @@ bool replacingChangesOwnership(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return false;
     return status.st_nlink > 1 || status.st_uid != ::geteuid();
+#endif
+}
+
+bool syncToDisk(int handle)
+{
+#ifdef Q_OS_WIN
+    return ::_commit(handle) == 0;
+#else
+    return ::fsync(handle) == 0;
 #endif
 }
 

@@ -10,4 +10,7 @@ namespace Platform {
 // missing file, and on Windows, where neither is checked.
 bool replacingChangesOwnership(const QString &path);
 
+// Waits until what was written through the open file is on the disk itself.
+bool syncToDisk(int handle);
+
 } // namespace Platform

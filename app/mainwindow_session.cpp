@@ -47,9 +47,14 @@ void MainWindow::open(QString filename, int cursorPosition, QPoint pdfPosition, 
     activateWindow();
     raise();
     filename.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // Only regular files are opened: a folder name opens nothing.
-    if (filename.isEmpty() || !QFileInfo(filename).isFile())
+    // A missing file opens nothing; a pipe, a device or a folder is refused with a message.
+    if (filename.isEmpty() || !QFileInfo::exists(filename))
         return;
+    QString refusal;
+    if (File::isSpecialFile(filename, &refusal)) {
+        QMessageBox::warning(this, tr("Erreur"), refusal);
+        return;
+    }
     traceLog(QStringLiteral("MainWindow::open: addFilenameToLastOpened()"));
     filename = QDir::cleanPath(filename);
     addFilenameToLastOpened(filename);

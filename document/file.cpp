@@ -2,6 +2,7 @@
 
 #include <document/builder.h>
 #include <editor/widgettextedit.h>
+#include <platform/fileownership.h>
 #include <platform/lineends.h>
 
 #include <QDir>
@@ -12,9 +13,12 @@
 #include <QRegExp>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTextCodec>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <cerrno>
 
 namespace {
 
@@ -68,24 +72,52 @@ bool encode(const QString &text, QTextCodec *codec, bool byteOrderMark, QByteArr
     return codec->toUnicode(bytes->constData(), bytes->size(), &back) == text;
 }
 
+// Unbuffered, a write that stops short (a full disk) is tried again for the rest: the write
+// that then fails gives the cause ("No space left on device"), where a short one gives none.
+bool writeAll(QFileDevice *file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file->write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 // Writes the bytes through a temporary file that replaces the target only once complete.
 bool writeFile(const QString &filename, const QByteArray &bytes, QFile::Permissions permissions,
                QString *error)
 {
     QSaveFile file(filename);
     // The line ends are the platform's already, set before encoding.
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }
     if (permissions)
         file.setPermissions(permissions);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!writeAll(&file, bytes) || !file.commit()) {
         *error = file.errorString();
         file.cancelWriting();
         return false;
     }
     return true;
+}
+
+// Writes a copy of a document's text under the name of its autosave copy, as private as the
+// document and writable for the next shot.
+bool writeCopy(const QString &copy, const QString &document, const QByteArray &bytes,
+               QString *error)
+{
+    QFile::Permissions permissions;
+    if (QFileInfo::exists(document))
+        permissions = QFileInfo(document).permissions() | QFile::ReadOwner | QFile::WriteOwner;
+    // A link planted under the copy's name would have the copy written wherever it points.
+    if (QFileInfo(copy).isSymLink())
+        QFile::remove(copy);
+    return writeFile(copy, bytes, permissions, error);
 }
 
 } // namespace
@@ -96,6 +128,9 @@ struct File::Reading
     QString codecName;
     QString error;
     bool byteOrderMark = false;
+    // The directives of the text, when decoding scanned them already.
+    QMap<QString, QString> directives;
+    bool directivesKnown = false;
 };
 
 File::File(WidgetFile *widgetFile, WidgetTextEdit *widgetTextEdit, QString filename)
@@ -115,8 +150,30 @@ File::~File()
     delete _autoSaveTimer;
 }
 
+bool File::isSpecialFile(const QString &filename, QString *message)
+{
+    // QFileInfo follows links: a link to a pipe is a pipe.
+    const QFileInfo info(filename);
+    if (!info.exists() || info.isFile())
+        return false;
+    if (message)
+        *message = unreadableMessage(filename, tr("ce n'est pas un fichier ordinaire"));
+    return true;
+}
+
+QString File::unreadableMessage(const QString &filename, const QString &reason)
+{
+    return tr("Le fichier %1 ne peut pas être lu : %2").arg(filename, reason);
+}
+
 bool File::read(const QString &source, const QString &codecName, Reading *reading) const
 {
+    // Opening a pipe waits for a writer, and reading one or a device may never end: only
+    // regular files are read.
+    if (isSpecialFile(source)) {
+        reading->error = tr("ce n'est pas un fichier ordinaire");
+        return false;
+    }
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) {
         reading->error = file.errorString();
@@ -146,6 +203,50 @@ bool File::read(const QString &source, const QString &codecName, Reading *readin
     return true;
 }
 
+// Reads the source with the codec rules of a load: the codec of the last load or the user's
+// choice, found again when the text no longer decodes whole, an encoding directive, Latin-1 for
+// a text that is not UTF-8.
+bool File::decode(const QString &source, Reading *reading) const
+{
+    if (!read(source, _codec.isEmpty() ? QStringLiteral("UTF-8") : _codec, reading))
+        return false;
+    // The directives of the text read, when they are known already: a scan of a long text
+    // costs, so it is not made twice for the same text.
+    QMap<QString, QString> &parsed = reading->directives;
+    bool parsedKnown = false;
+    // A file that changed its encoding on disk no longer decodes whole with the one found at
+    // the last load: it is found again, unless the user chose it.
+    const bool lossy = !_codecChosen && reading->text.contains(QChar::ReplacementCharacter);
+    if (lossy && !_codec.isEmpty() && _codec != QLatin1String("UTF-8") &&
+        !read(source, QStringLiteral("UTF-8"), reading))
+        return false;
+    if (_codec.isEmpty() || lossy) {
+        if (!reading->text.isEmpty()) {
+            parsed = texDirectives(reading->text);
+            parsedKnown = true;
+        }
+        // An empty text keeps the directives of the previous load.
+        const QMap<QString, QString> directives = parsedKnown ? parsed : _texDirectives;
+        QString forced;
+        if (directives.contains(QStringLiteral("encoding"))) {
+            const QString encoding = directives.value(QStringLiteral("encoding"));
+            static const QStringList utf8Names = {QStringLiteral("utf8"), QStringLiteral("utf-8"),
+                                                  QStringLiteral("utf 8")};
+            if (!utf8Names.contains(encoding, Qt::CaseInsensitive))
+                forced = encoding;
+        } else if (reading->text.contains(QChar::ReplacementCharacter)) {
+            forced = QStringLiteral("ISO 8859-1");
+        }
+        if (!forced.isEmpty()) {
+            parsedKnown = false;
+            if (!read(source, forced, reading))
+                return false;
+        }
+    }
+    reading->directivesKnown = parsedKnown;
+    return true;
+}
+
 bool File::open(QString filename)
 {
     const QString name = filename.isEmpty() ? _filename : filename;
@@ -162,45 +263,22 @@ bool File::open(QString filename)
     const QString source = recovery ? autosave : name;
 
     Reading reading;
-    const auto unreadable = [this, &source, &reading] {
-        _errorString = tr("Le fichier %1 ne peut pas être lu : %2").arg(source, reading.error);
+    if (!decode(source, &reading)) {
+        _errorString = unreadableMessage(source, reading.error);
         return false;
-    };
-    if (!read(source, _codec.isEmpty() ? QStringLiteral("UTF-8") : _codec, &reading))
-        return unreadable();
-    // The directives of the text read, when they are known already: a scan of a long text
-    // costs, so it is not made twice for the same text.
-    QMap<QString, QString> parsed;
-    bool parsedKnown = false;
-    // A file that changed its encoding on disk no longer decodes whole with the one found at
-    // the last load: it is found again, unless the user chose it.
-    const bool lossy = !_codecChosen && reading.text.contains(QChar::ReplacementCharacter);
-    if (lossy && !_codec.isEmpty() && _codec != QLatin1String("UTF-8") &&
-        !read(source, QStringLiteral("UTF-8"), &reading))
-        return unreadable();
-    if (_codec.isEmpty() || lossy) {
-        if (!reading.text.isEmpty()) {
-            parsed = texDirectives(reading.text);
-            parsedKnown = true;
-        }
-        // An empty text keeps the directives of the previous load.
-        const QMap<QString, QString> directives = parsedKnown ? parsed : _texDirectives;
-        QString forced;
-        if (directives.contains(QStringLiteral("encoding"))) {
-            const QString encoding = directives.value(QStringLiteral("encoding"));
-            static const QStringList utf8Names = {QStringLiteral("utf8"), QStringLiteral("utf-8"),
-                                                  QStringLiteral("utf 8")};
-            if (!utf8Names.contains(encoding, Qt::CaseInsensitive))
-                forced = encoding;
-        } else if (reading.text.contains(QChar::ReplacementCharacter)) {
-            forced = QStringLiteral("ISO 8859-1");
-        }
-        if (!forced.isEmpty()) {
-            parsedKnown = false;
-            if (!read(source, forced, &reading))
-                return unreadable();
+    }
+    if (recovery) {
+        // The copy's byte order mark only tells how the copy was written (in UTF-8 when the
+        // document's encoding cannot hold some character): the recovered text keeps the
+        // encoding of the document, so a save that it cannot hold is refused as always.
+        Reading document;
+        if (decode(name, &document)) {
+            reading.codecName = document.codecName;
+            reading.byteOrderMark = document.byteOrderMark;
         }
     }
+    const QMap<QString, QString> &parsed = reading.directives;
+    const bool parsedKnown = reading.directivesKnown;
 
     _errorString.clear();
     _filename = name;
@@ -264,7 +342,7 @@ bool File::saveOnce(const QString &filename, bool recursive, QList<const File *>
         return false;
     }
     QString error;
-    if (!writeFile(target, bytes, {}, &error)) {
+    if (!writeDocument(target, bytes, &error)) {
         _errorString = tr("Le fichier %1 ne peut pas être écrit : %2").arg(target, error);
         return false;
     }
@@ -298,6 +376,45 @@ bool File::saveOnce(const QString &filename, bool recursive, QList<const File *>
     _lastModified = QFileInfo(_filename).lastModified();
     _autoSaveTimer->stop();
     return childrenSaved;
+}
+
+bool File::writeDocument(const QString &target, const QByteArray &bytes, QString *error) const
+{
+    // A new file renamed over the old one keeps the old text whole until the new one is
+    // complete. Where that would split the file from its other names, give it another owner or
+    // cannot be done in the folder, the file is written over in place instead.
+    const QFileInfo info(target);
+    const QString folder = QFileInfo(info.canonicalFilePath()).absolutePath();
+    if (!info.isFile() || !info.isWritable() ||
+        (!Platform::replacingChangesOwnership(target) && QFileInfo(folder).isWritable()))
+        return writeFile(target, bytes, {}, error);
+
+    // A write that fails halfway leaves a truncated file: a whole copy of the text is kept
+    // first, beside the document where its folder allows it, and the failure names it.
+    const QString name = QFileInfo(autosaveFilename(target)).fileName();
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString copy = autosaveFilename(target);
+    if (!writeCopy(copy, target, bytes, error)) {
+        copy = dataFolder + QLatin1Char('/') + name;
+        if (!QDir().mkpath(dataFolder) || !writeCopy(copy, target, bytes, error))
+            return false;
+    }
+    const auto failed = [error, &copy](const QString &cause) {
+        *error = tr("%1 ; le texte entier est gardé dans %2").arg(cause, copy);
+        return false;
+    };
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+        !writeAll(&file, bytes))
+        return failed(file.errorString());
+    // The copy goes only once the text is on the disk, as a replacing save makes sure too.
+    if (!Platform::syncToDisk(file.handle()))
+        return failed(qt_error_string(errno));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return failed(file.errorString());
+    QFile::remove(copy);
+    return true;
 }
 
 void File::setFilename(QString filename)
@@ -495,16 +612,8 @@ void File::autoSave()
     // then written in UTF-8 with a byte order mark, which recovery reads whole.
     if (_codec.isEmpty() || !encode(text, codecOrLocale(_codec), _byteOrderMark, &bytes))
         encode(text, QTextCodec::codecForName("UTF-8"), true, &bytes);
-    // The copy is as private as the document itself, and stays writable for the next shot.
-    QFile::Permissions permissions;
-    if (QFileInfo::exists(_filename))
-        permissions = QFileInfo(_filename).permissions() | QFile::ReadOwner | QFile::WriteOwner;
     QString error;
-    const QString autosave = autosaveFilename(_filename);
-    // A link planted under the copy's name would have the copy written wherever it points.
-    if (QFileInfo(autosave).isSymLink())
-        QFile::remove(autosave);
-    writeFile(autosave, bytes, permissions, &error);
+    writeCopy(autosaveFilename(_filename), _filename, bytes, &error);
 }
 
 void File::setRecoveryQuestion(RecoveryQuestion question)

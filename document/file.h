@@ -37,6 +37,10 @@ public:
     // Writes the text; false (with errorString) when the file on disk could not be replaced.
     bool save(QString filename, bool recursive);
     bool save(bool recursive);
+    // True when the name exists but is no regular file (a pipe, a device, a socket, a folder,
+    // or a link to one), with the message that open gives for it.
+    static bool isSpecialFile(const QString &filename, QString *message = nullptr);
+    static QString unreadableMessage(const QString &filename, const QString &reason);
     // Why the last open or save failed.
     QString errorString() const { return _errorString; }
 
@@ -99,7 +103,9 @@ public slots:
 private:
     struct Reading;
     bool read(const QString &source, const QString &codecName, Reading *reading) const;
+    bool decode(const QString &source, Reading *reading) const;
     bool saveOnce(const QString &filename, bool recursive, QList<const File *> *saved);
+    bool writeDocument(const QString &target, const QByteArray &bytes, QString *error) const;
     QString editorText() const;
 
     QTimer *_autoSaveTimer;

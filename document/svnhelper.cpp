@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <limits>
+
 namespace {
 
 // "Index:", the separator line, "---" and "+++".
@@ -92,14 +94,15 @@ bool SvnHelper::parseUnifiedDiff(const QByteArray &output, QList<int> *lines)
             qWarning("Wrong diff output. Expecting unified format");
             return false;
         }
-        // A range written without its count holds one line.
+        // A range written without its count holds one line. The numbers are counted wide: a
+        // hunk near the largest line number must not wrap round.
         auto count = [&match](int group) {
             const QString text = match.captured(group);
-            return text.isEmpty() ? 1 : text.toInt();
+            return text.isEmpty() ? qint64(1) : text.toLongLong();
         };
-        int removed = count(2);
-        int added = count(4);
-        int current = match.captured(3).toInt();
+        qint64 removed = count(2);
+        qint64 added = count(4);
+        qint64 current = match.captured(3).toLongLong();
         while ((removed > 0 || added > 0) && index < rows.size()) {
             const QByteArray row = rows.at(index++);
             const char first = row.isEmpty() ? ' ' : row.at(0);
@@ -108,7 +111,9 @@ bool SvnHelper::parseUnifiedDiff(const QByteArray &output, QList<int> *lines)
                 --added;
                 ++current;
             } else if (first == '+') {
-                lines->append(current);
+                // No document holds a line past the largest int.
+                if (current <= std::numeric_limits<int>::max())
+                    lines->append(int(current));
                 --added;
                 ++current;
             } else if (first == '-') {

@@ -23,12 +23,13 @@ QString folderOf(const QString &path)
     return QFileInfo(path).path();
 }
 
-// Qt's flags from Unix mode bits; the file stays readable and writable by its owner.
+// Qt's flags from Unix mode bits; the file stays readable and writable by its owner, and no
+// archive makes it writable by anyone else.
 QFileDevice::Permissions permissionsOf(int mode)
 {
     const int owner = (mode >> 6) & 7;
-    const int group = (mode >> 3) & 7;
-    const int other = mode & 7;
+    const int group = (mode >> 3) & 5;
+    const int other = mode & 5;
     const int flags = owner << 12 | owner << 8 | group << 4 | other;
     return QFileDevice::Permissions(flags) | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
            QFileDevice::ReadUser | QFileDevice::WriteUser;
@@ -127,6 +128,7 @@ int Upgrader::installArchive(const QString &updateFile)
         entry.name = archive.name(index);
         entry.current = _setup.programFolder + QLatin1Char('/') + entry.name;
         entry.backup = _setup.backupFolder + entry.name;
+        entry.special = !archive.isFileOrFolder(index);
         _entries.append(entry);
     }
 
@@ -162,7 +164,8 @@ bool Upgrader::refuseUnsafeEntries()
 {
     bool safe = true;
     for (const Entry &entry : qAsConst(_entries)) {
-        if (isConfinedEntryPath(_setup.programFolder, entry.name) &&
+        // A link would be written as a file holding its target's name.
+        if (!entry.special && isConfinedEntryPath(_setup.programFolder, entry.name) &&
             isConfinedEntryPath(_setup.backupFolder, entry.name))
             continue;
         write(entryLine(entry.index, entry.current, " : ERROR unsafe path\n"));

@@ -50,6 +50,8 @@ private:
         QString name;
         QString current;
         QString backup;
+        // A link or a special file: refused, whatever its name.
+        bool special = false;
         State state = State::Untouched;
         // The rights of the file it replaces, read before that file moves away.
         QFileDevice::Permissions rights;

@@ -8,6 +8,10 @@ namespace {
 const int NameLimit = 254;
 // The DOS attribute bit of a folder, set in the low byte of the external attributes.
 const zip_uint32_t DosDirectory = 0x10;
+// The file type bits of a Unix mode, stored in the high half of the external attributes.
+const zip_uint32_t UnixTypeMask = 0170000;
+const zip_uint32_t UnixRegular = 0100000;
+const zip_uint32_t UnixDirectory = 0040000;
 } // namespace
 
 ZipArchive::~ZipArchive()
@@ -81,6 +85,17 @@ bool ZipArchive::isDirectory(int index) const
     quint32 attributes;
     return externalAttributes(index, &system, &attributes) && system == ZIP_OPSYS_DOS &&
            (attributes & DosDirectory);
+}
+
+bool ZipArchive::isFileOrFolder(int index) const
+{
+    quint8 system;
+    quint32 attributes;
+    if (!externalAttributes(index, &system, &attributes) || system != ZIP_OPSYS_UNIX)
+        return true;
+    // An archiver that stores no type leaves the bits empty: a plain file.
+    const quint32 type = (attributes >> 16) & UnixTypeMask;
+    return type == 0 || type == UnixRegular || type == UnixDirectory;
 }
 
 int ZipArchive::unixPermissions(int index) const

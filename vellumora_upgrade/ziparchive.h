@@ -22,6 +22,9 @@ public:
     // The entry's stored name bytes, cut to 254 bytes, read as UTF-8.
     QString name(int index) const;
     bool isDirectory(int index) const;
+    // False for an entry that a Unix archiver stored as a symbolic link, a device, a pipe or a
+    // socket: anything but a regular file or a folder.
+    bool isFileOrFolder(int index) const;
     // The permission bits (0777 at most) stored by a Unix archiver; -1 when there are none.
     int unixPermissions(int index) const;
     // The whole uncompressed entry; false when it cannot be read or its checksum is wrong.

@@ -170,15 +170,41 @@ void cancel(MainWindow *window)
     QCoreApplication::exit(0);
 }
 
-// Reports the window's state until the test asks the program to quit.
-void watch(MainWindow *window)
+// Reports the window's state, and the message boxes seen when given, until the test asks the
+// program to quit.
+void watch(MainWindow *window, const QJsonArray *prompts = nullptr)
 {
-    writeReport(stateOf(window));
+    QJsonObject report = stateOf(window);
+    if (prompts)
+        report.insert("prompts", *prompts);
+    writeReport(report);
     if (QFile::exists(reportPath() + QStringLiteral(".quit"))) {
         window->close();
         return;
     }
-    QTimer::singleShot(100, window, [window] { watch(window); });
+    QTimer::singleShot(100, window, [window, prompts] { watch(window, prompts); });
+}
+
+// Answers every message box that shows up, after writing down its title and text: a question
+// is given its accepting button (loading an autosave copy), any other box is closed.
+void acceptPrompts(QJsonArray *seen)
+{
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, [seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen->append(QJsonObject{{"title", box->windowTitle()}, {"text", box->text()}});
+        const QList<QAbstractButton *> buttons = box->buttons();
+        for (QAbstractButton *button : buttons) {
+            if (box->buttonRole(button) == QMessageBox::AcceptRole) {
+                button->click();
+                return;
+            }
+        }
+        box->close();
+    });
+    timer->start(100);
 }
 
 // Counts the queued calls that reach an object: the SyncTeX answers come to the PDF view so.
@@ -647,7 +673,12 @@ void startDriver()
             window->close();
         });
     } else if (mode == QLatin1String("watch")) {
-        whenReady(-1, watch);
+        whenReady(-1, [](MainWindow *window) { watch(window); });
+    } else if (mode == QLatin1String("prompts")) {
+        // The boxes of the first start come before the window is ready.
+        auto *seen = new QJsonArray;
+        acceptPrompts(seen);
+        whenReady(-1, [seen](MainWindow *window) { watch(window, seen); });
     } else if (mode == QLatin1String("compile")) {
         whenReady(1, compileAndJump);
     } else if (mode == QLatin1String("master")) {

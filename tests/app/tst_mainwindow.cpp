@@ -39,6 +39,8 @@
 #include <cmath>
 #include <memory>
 
+#include <sys/stat.h>
+
 class TestMainWindow : public MainWindowFixture
 {
     Q_OBJECT
@@ -361,10 +363,19 @@ void TestMainWindow::openRules()
     }
     QCOMPARE(QSettings().value("lastFiles").toStringList().first(), path("link/a.tex"));
 
-    // Folders and missing files open nothing and are not remembered.
+    // Missing files open nothing; a folder or a named pipe is refused with a message, without
+    // the pipe being opened. None is remembered.
     const QStringList before = QSettings().value("lastFiles").toStringList();
     QDir(_dir->path()).mkdir("folder.tex");
-    _window->open(path("folder.tex"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path("pipe.tex")).constData(), 0600), 0);
+    for (const QString &name : {path("folder.tex"), path("pipe.tex")}) {
+        QList<Prompt> seen;
+        answerMessageBoxes({QMessageBox::Ok}, &seen);
+        _window->open(name);
+        QCOMPARE(seen.count(), 1);
+        QCOMPARE(seen.first().text,
+                 "Le fichier " + name + " ne peut pas être lu : ce n'est pas un fichier ordinaire");
+    }
     _window->open(path("missing.tex"));
     _window->open(QString());
     QCOMPARE(_window->widgetTab()->count(), 2);
@@ -530,9 +541,15 @@ void TestMainWindow::otherInstanceMessage()
     _window->onOtherInstanceMessage(QStringLiteral("/usr/bin/vellumora"));
     _window->onOtherInstanceMessage(a);
     QCOMPARE(_window->widgetTab()->count(), 0);
+    // The folder among the names is refused with a message; the files around it open.
+    QList<Prompt> seen;
+    answerMessageBoxes({QMessageBox::Ok}, &seen);
     _window->onOtherInstanceMessage("/usr/bin/vellumora#!#" + a + "#!##!#" + _dir->path() + "#!#" +
                                     b);
     settle();
+    QCOMPARE(seen.count(), 1);
+    QVERIFY2(seen.first().text.startsWith("Le fichier " + _dir->path() + " ne peut pas"),
+             qPrintable(seen.first().text));
     QCOMPARE(_window->widgetTab()->count(), 2);
     QCOMPARE(_window->widgetTab()->widgetFile(0)->file()->getFilename(), a);
     QCOMPARE(current()->file()->getFilename(), b);

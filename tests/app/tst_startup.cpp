@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 const QString Program = QStringLiteral(VELLUMORA_BIN_DIR "/Vellumora");
 
@@ -143,6 +145,8 @@ private slots:
     void pendingUpdate();
     void sessionAcrossStarts();
     void hostileMacroFiles();
+    void specialFileRefused_data();
+    void specialFileRefused();
 };
 
 void TestStartup::initTestCase()
@@ -385,17 +389,13 @@ void TestStartup::hostileMacroFiles()
     const QString folder = profile.dataFolder() + "/macros/";
     QVERIFY(QDir().mkpath(folder));
     const int count = 50000;
-    QFile nested(folder + "nested.vellumora-macro");
-    QVERIFY(nested.open(QIODevice::WriteOnly));
-    nested.write("<macro>" + QByteArray("<a>").repeated(count) +
-                 QByteArray("</a>").repeated(count) + "</macro>");
-    nested.close();
-    QFile entity(folder + "entity.vellumora-macro");
-    QVERIFY(entity.open(QIODevice::WriteOnly));
-    entity.write("<!DOCTYPE macro [<!ENTITY e \"" + QByteArray(count, 'x') +
-                 "\">]><macro><description>" + QByteArray("&e;").repeated(count) +
-                 "</description></macro>");
-    entity.close();
+    const QString nested = folder + "nested.vellumora-macro";
+    QVERIFY(writeFile(nested, "<macro>" + QByteArray("<a>").repeated(count) +
+                                  QByteArray("</a>").repeated(count) + "</macro>"));
+    const QString entity = folder + "entity.vellumora-macro";
+    QVERIFY(writeFile(entity, "<!DOCTYPE macro [<!ENTITY e \"" + QByteArray(count, 'x') +
+                                  "\">]><macro><description>" + QByteArray("&e;").repeated(count) +
+                                  "</description></macro>"));
 
     profile.setErrorsCaptured(true);
     std::unique_ptr<QProcess> process = profile.start({}, "inspect");
@@ -404,10 +404,63 @@ void TestStartup::hostileMacroFiles()
     QCOMPARE(process->exitCode(), 0);
     QVERIFY(!profile.readReport().isEmpty());
     const QString errors = QString::fromUtf8(process->readAllStandardError());
-    for (const QString &file : {nested.fileName(), entity.fileName()}) {
+    for (const QString &file : {nested, entity}) {
         const QString warning = "Unable to read macro file  \"" + QDir::cleanPath(file) + "\"";
         QCOMPARE(errors.count(warning), 1);
     }
+}
+
+void TestStartup::specialFileRefused_data()
+{
+    // The named pipe, the name given to the program and how it reaches the program.
+    QTest::addColumn<QString>("pipe");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("forwarded");
+    QTest::newRow("pipe on the command line") << "pipe.tex" << "pipe.tex" << false;
+    QTest::newRow("link to a pipe on the command line") << "pipe.tex" << "link.tex" << false;
+    QTest::newRow("pipe forwarded by a second start") << "pipe.tex" << "pipe.tex" << true;
+    // The question is answered "Load the autosave".
+    QTest::newRow("pipe as the autosave copy") << "~doc.tex_autosave" << "doc.tex" << false;
+}
+
+void TestStartup::specialFileRefused()
+{
+    QFETCH(QString, pipe);
+    QFETCH(QString, given);
+    QFETCH(bool, forwarded);
+    Profile profile;
+    profile.settings().setValue("openLastSessionAtStartup", false);
+    profile.document("doc.tex", "on disk\n");
+    QCOMPARE(::mkfifo(QFile::encodeName(profile.path(pipe)).constData(), 0600), 0);
+    QVERIFY(QFile::link(profile.path(pipe), profile.path("link.tex")));
+
+    const QStringList arguments{profile.path(given)};
+    std::unique_ptr<QProcess> first =
+        profile.start(forwarded ? QStringList() : arguments, "prompts");
+    QTRY_VERIFY_WITH_TIMEOUT(!profile.readReport().isEmpty(), 30000);
+    if (forwarded)
+        QCOMPARE(profile.run(arguments), 0);
+    // A frozen program stops reporting: the message never arrives.
+    // The message names the file refused: the name given, or the autosave copy.
+    const QString named = pipe.startsWith('~') ? pipe : given;
+    const QString message = "Le fichier " + profile.path(named) +
+                            " ne peut pas être lu : ce n'est pas un fichier ordinaire";
+    const auto refused = [&profile, &message] {
+        const QJsonArray prompts = profile.readReport().value("prompts").toArray();
+        for (const QJsonValue &prompt : prompts) {
+            if (prompt.toObject().value("text").toString().endsWith(message))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(refused(), 30000);
+    QCOMPARE(profile.tabFiles(), QStringList());
+    QCOMPARE(profile.readReport().value("visible").toBool(), true);
+
+    QFile quit(profile.report() + ".quit");
+    QVERIFY(quit.open(QIODevice::WriteOnly));
+    QVERIFY(first->waitForFinished(30000));
+    QCOMPARE(first->exitCode(), 0);
 }
 
 QTEST_MAIN(TestStartup)

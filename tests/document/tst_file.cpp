@@ -12,38 +12,6 @@ QString describe(const QMap<int, int> &map)
     return entries.join(' ');
 }
 
-// Makes a folder read-only, also for a privileged user, and restores it at the end.
-class ReadOnlyFolder
-{
-public:
-    explicit ReadOnlyFolder(const QString &path)
-        : _path(path)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-        if (folderWritable())
-            _immutable = QProcess::execute("chattr", {"+i", path}) == 0;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (_immutable)
-            QProcess::execute("chattr", {"-i", _path});
-        QFile::setPermissions(_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool folderWritable() const
-    {
-        QFile probe(_path + "/probe");
-        const bool writable = probe.open(QIODevice::WriteOnly);
-        if (writable)
-            probe.remove();
-        return writable;
-    }
-
-private:
-    QString _path;
-    bool _immutable = false;
-};
-
 } // namespace
 
 class TestFile : public QObject
@@ -57,6 +25,8 @@ private slots:
     void reloadFindsAChangedEncoding();
     void unreadableFileOpensNothing_data();
     void unreadableFileOpensNothing();
+    void specialFileRefused_data();
+    void specialFileRefused();
     void lineNumberMap_data();
     void lineNumberMap();
     void save_data();
@@ -253,6 +223,82 @@ void TestFile::unreadableFileOpensNothing()
     QVERIFY(!QFileInfo(_dir->path() + "/missing.tex").exists());
 }
 
+void TestFile::specialFileRefused_data()
+{
+    // Which name stands for a named pipe, and whether the recovery question loads the copy.
+    QTest::addColumn<QString>("pipe");
+    QTest::addColumn<bool>("loadCopy");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("document") << "document" << false << false;
+    QTest::newRow("link to a pipe as document") << "link" << false << false;
+    QTest::newRow("autosave copy loaded") << "copy" << true << false;
+    // The document itself is a regular file: it opens.
+    QTest::newRow("autosave copy ignored") << "copy" << false << true;
+    QTest::newRow("document on reload") << "reload" << false << false;
+    QTest::newRow("folder as autosave copy") << "copy folder" << true << false;
+}
+
+void TestFile::specialFileRefused()
+{
+    QFETCH(QString, pipe);
+    QFETCH(bool, loadCopy);
+    QFETCH(bool, opened);
+    const QString name = _dir->path() + "/doc.tex";
+    const QString copy = File::autosaveFilename(name);
+    const QString before = _dir->path() + "/before.tex";
+    writeBytes(before, "before\n");
+    Document document;
+    File *file = document.file();
+    QStringList questions;
+    file->setRecoveryQuestion([&questions, loadCopy](const QString &documentName) {
+        questions << documentName;
+        return loadCopy;
+    });
+    // What the editor shows until the open: a reload keeps the document's own text.
+    QVERIFY(file->open(before));
+    QString refused = name;
+    QString opening = name;
+    if (pipe == "reload") {
+        writeBytes(name, "on disk\n");
+        QVERIFY(file->open(name));
+        QVERIFY(QFile::remove(name));
+        QVERIFY(makePipe(name));
+        opening.clear();
+    } else if (pipe == "link") {
+        QVERIFY(makePipe(_dir->path() + "/pipe"));
+        QVERIFY(QFile::link(_dir->path() + "/pipe", name));
+    } else if (pipe == "document") {
+        QVERIFY(makePipe(name));
+    } else {
+        writeBytes(name, "on disk\n");
+        if (pipe == "copy folder")
+            QVERIFY(QDir().mkdir(copy));
+        else
+            QVERIFY(makePipe(copy));
+        refused = copy;
+    }
+    const QString shown = document.editor->toPlainText();
+    const bool modified = file->isModified();
+    const QString filename = file->getFilename();
+    // Were the pipe read, it would hold this text.
+    PipeWriter writer(pipe == "link" ? _dir->path() + "/pipe" : refused, "planted\n");
+
+    QCOMPARE(file->open(opening), opened);
+    QCOMPARE(writer.written(), 0);
+    QCOMPARE(questions.size(), pipe.startsWith("copy") ? 1 : 0);
+    if (opened) {
+        QCOMPARE(document.editor->toPlainText(), QString("on disk"));
+        QCOMPARE(file->isModified(), false);
+        return;
+    }
+    QCOMPARE(file->errorString(),
+             QString("Le fichier %1 ne peut pas être lu : ce n'est pas un fichier ordinaire")
+                 .arg(refused));
+    QCOMPARE(document.editor->toPlainText(), shown);
+    QCOMPARE(file->isModified(), modified);
+    QCOMPARE(file->getFilename(), filename);
+}
+
 void TestFile::lineNumberMap_data()
 {
     QTest::addColumn<int>("block");
@@ -372,7 +418,8 @@ void TestFile::saveUnencodableCharacter()
 void TestFile::saveFailureKeepsFile_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::newRow("read-only folder") << QString();
+    // The file cannot be written in place either.
+    QTest::newRow("read-only file in a read-only folder") << QString();
     QTest::newRow("save as into a missing folder") << "missing/doc.tex";
     QTest::newRow("save as onto a folder") << "folder.tex";
 }
@@ -393,11 +440,13 @@ void TestFile::saveFailureKeepsFile()
     document.replaceText("edited");
     QSignalSpy modified(file, &File::modified);
 
-    std::unique_ptr<ReadOnlyFolder> readOnly;
+    std::unique_ptr<ReadOnlyPath> readOnly;
+    std::unique_ptr<ReadOnlyPath> readOnlyFile;
     if (target.isEmpty()) {
-        readOnly = std::make_unique<ReadOnlyFolder>(_dir->path() + "/ro");
-        if (readOnly->folderWritable())
-            QSKIP("the folder cannot be made read-only for this user");
+        readOnlyFile = std::make_unique<ReadOnlyPath>(name);
+        readOnly = std::make_unique<ReadOnlyPath>(_dir->path() + "/ro");
+        if (readOnly->writable() || readOnlyFile->writable())
+            QSKIP("the folder and the file cannot be made read-only for this user");
     }
     QVERIFY(!file->save(target.isEmpty() ? QString() : _dir->path() + '/' + target, false));
     QVERIFY(!file->errorString().isEmpty());
@@ -409,6 +458,7 @@ void TestFile::saveFailureKeepsFile()
     QCOMPARE(document.editor->toPlainText(), QString("edited"));
     QCOMPARE(readBytes(autosave), QByteArray("copy"));
     readOnly.reset();
+    readOnlyFile.reset();
     QCOMPARE(QDir(_dir->path() + "/ro").entryList(QDir::Files),
              (QStringList{"doc.tex", "~doc.tex_autosave"}));
 }

@@ -53,6 +53,8 @@ private slots:
     void recovery_data();
     void recovery();
     void recoveryAskedOnceWhenReadTwice();
+    void recoveryKeepsTheDocumentEncoding_data();
+    void recoveryKeepsTheDocumentEncoding();
     void autosaveContinuesAfterRecovery();
     void noQuestionWithoutCopy();
     void recoveryQuestionBox_data();
@@ -318,6 +320,57 @@ void TestFileAutosave::recoveryAskedOnceWhenReadTwice()
     QCOMPARE(document.questions.size(), 1);
     QCOMPARE(document.editor->toPlainText(), QString::fromUtf8("%!TEX encoding = Windows-1252\n€"));
     QCOMPARE(document.file()->getCodec(), QString("windows-1252"));
+}
+
+void TestFileAutosave::recoveryKeepsTheDocumentEncoding_data()
+{
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QByteArray>("copy");
+    QTest::addColumn<QString>("codec");
+    // What the save writes; empty when the save is refused.
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray latin = "%!TEX encoding = ISO-8859-1\n";
+    const QByteArray mark = "\xef\xbb\xbf";
+    // The copy of a text that Latin-1 cannot hold is in UTF-8 with a byte order mark.
+    QTest::newRow("euro sign in a Latin-1 document")
+        << latin + "caf\xe9" << mark + latin + "caf\xc3\xa9 5 \xe2\x82\xac" << "ISO-8859-1"
+        << QByteArray();
+    QTest::newRow("Latin-1 copy") << latin + "caf\xe9" << latin + "caf\xe9 typed" << "ISO-8859-1"
+                                  << latin + "caf\xe9 typed";
+    QTest::newRow("UTF-8 document with a byte order mark")
+        << mark + "caf\xc3\xa9" << mark + "caf\xc3\xa9!" << "UTF-8" << mark + "caf\xc3\xa9!";
+    QTest::newRow("UTF-8 document without a byte order mark")
+        << QByteArray("caf\xc3\xa9") << mark + "caf\xc3\xa9!" << "UTF-8"
+        << QByteArray("caf\xc3\xa9!");
+}
+
+void TestFileAutosave::recoveryKeepsTheDocumentEncoding()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, copy);
+    QFETCH(QString, codec);
+    QFETCH(QByteArray, saved);
+    writeBytes(_name, onDisk);
+    writeBytes(_autosave, copy);
+    AskingDocument document(true);
+    File *file = document.file();
+    QVERIFY(file->open(_name));
+    QCOMPARE(file->getCodec(), codec);
+    QCOMPARE(file->isModified(), true);
+
+    QCOMPARE(file->save(false), !saved.isEmpty());
+    if (saved.isEmpty()) {
+        // Refused with the message of any save that the encoding cannot hold; nothing is lost.
+        QCOMPARE(file->errorString(),
+                 QString("Certains caractères du texte ne peuvent pas être écrits avec l'encodage "
+                         "ISO-8859-1 ; enregistrez le document en UTF-8 pour les garder."));
+        QCOMPARE(readBytes(_name), onDisk);
+        QCOMPARE(readBytes(_autosave), copy);
+        QCOMPARE(file->isModified(), true);
+    } else {
+        QCOMPARE(readBytes(_name), saved);
+        QVERIFY(!QFileInfo::exists(_autosave));
+    }
 }
 
 void TestFileAutosave::autosaveContinuesAfterRecovery()

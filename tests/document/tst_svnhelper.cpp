@@ -193,6 +193,12 @@ void TestSvnHelper::parseUnifiedDiff_data()
                     "___________________________________________________________________\n"
                     "Added: my:prop\n## -0,0 +1 ##\n+v\n"
         << true << QList<int>();
+    // Lines past the largest line number are in no document.
+    QTest::newRow("hunk at the largest line number")
+        << header + "@@ -2147483646,1 +2147483647,3 @@\n+a\n l\n+b\n"
+        << true << QList<int>({2147483647});
+    QTest::newRow("hunk past the largest line number")
+        << header + "@@ -1,1 +4294967297,1 @@\n+a\n" << true << QList<int>();
     QTest::newRow("hunk header without ranges") << header + "@@ +1 @@\n+x\n"
                                                 << false << QList<int>();
     QTest::newRow("second header broken")

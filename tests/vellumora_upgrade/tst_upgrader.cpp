@@ -21,7 +21,8 @@ struct ZipItem
     bool directory = false;
     // Stored uncompressed, so the test can find and spoil its bytes in the archive.
     bool stored = false;
-    // Unix permission bits stored with the entry; libzip's default when negative.
+    // Unix permission bits stored with the entry (a regular file's unless the mode holds a file
+    // type of its own); libzip's default when negative.
     int mode = -1;
 };
 using ZipItems = QVector<ZipItem>;
@@ -71,7 +72,10 @@ bool writeZip(const QString &path, const ZipItems &items)
                 zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
             if (index >= 0 && item.mode >= 0)
                 zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                                 (0100000u | zip_uint32_t(item.mode)) << 16);
+                                                 (zip_uint32_t(item.mode) > 0777
+                                                      ? zip_uint32_t(item.mode)
+                                                      : 0100000u | zip_uint32_t(item.mode))
+                                                     << 16);
         }
         added = added && index >= 0;
     }
@@ -175,6 +179,8 @@ private slots:
     void undeletableUpdateKeepsTheLog();
     void executableRights_data();
     void executableRights();
+    void archiveModeGivesNoWriteToOthers_data();
+    void archiveModeGivesNoWriteToOthers();
     void failedUpgradeRestored_data();
     void failedUpgradeRestored();
     void unsafeEntryRefused_data();
@@ -584,6 +590,33 @@ void TestUpgrader::executableRights()
     QVERIFY(QFileInfo(tool).permissions().testFlag(QFileDevice::WriteOwner));
 }
 
+void TestUpgrader::archiveModeGivesNoWriteToOthers_data()
+{
+    QTest::addColumn<int>("archiveMode");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("everyone may write") << 0777 << 0755;
+    QTest::newRow("group may write") << 0664 << 0644;
+    QTest::newRow("others may write") << 0602 << 0600;
+    QTest::newRow("owner only") << 0700 << 0700;
+}
+
+void TestUpgrader::archiveModeGivesNoWriteToOthers()
+{
+    QFETCH(int, archiveMode);
+    QFETCH(int, mode);
+    ZipItem item = file("tool", "#!/bin/sh\necho new\n");
+    item.mode = archiveMode;
+    QVERIFY(writeZip(_update, {item}));
+
+    QCOMPARE(runUpgrader({_update}), 0);
+    const QString tool = _program + QStringLiteral("/tool");
+    QCOMPARE(readFile(tool), QByteArray("#!/bin/sh\necho new\n"));
+    const int permissions = int(QFileInfo(tool).permissions());
+    const int written = ((permissions >> 12) & 7) << 6 | ((permissions >> 4) & 7) << 3 |
+                        (permissions & 7);
+    QCOMPARE(QString::number(written, 8), QString::number(mode, 8));
+}
+
 void TestUpgrader::failedUpgradeRestored_data()
 {
     QTest::addColumn<ZipItems>("archive");
@@ -639,20 +672,30 @@ void TestUpgrader::unsafeEntryRefused_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("programLink");
     QTest::addColumn<QString>("backupLink");
+    // The entry's stored Unix mode, file type included; none when negative.
+    QTest::addColumn<int>("mode");
 
-    QTest::newRow("parent folder") << QByteArray("../outside/escape.txt") << QString() << QString();
+    QTest::newRow("parent folder")
+        << QByteArray("../outside/escape.txt") << QString() << QString() << -1;
     QTest::newRow("parent inside a path")
-        << QByteArray("sub/../../outside/escape.txt") << QString() << QString();
+        << QByteArray("sub/../../outside/escape.txt") << QString() << QString() << -1;
     QTest::newRow("parent with backslashes")
-        << QByteArray("..\\outside\\escape.txt") << QString() << QString();
-    QTest::newRow("absolute") << QByteArray("%OUTSIDE%/escape.txt") << QString() << QString();
-    QTest::newRow("drive") << QByteArray("C:/escape.txt") << QString() << QString();
+        << QByteArray("..\\outside\\escape.txt") << QString() << QString() << -1;
+    QTest::newRow("absolute")
+        << QByteArray("%OUTSIDE%/escape.txt") << QString() << QString() << -1;
+    QTest::newRow("drive") << QByteArray("C:/escape.txt") << QString() << QString() << -1;
     QTest::newRow("link out of the folder")
-        << QByteArray("link/escape.txt") << QStringLiteral(".") << QString();
+        << QByteArray("link/escape.txt") << QStringLiteral(".") << QString() << -1;
     QTest::newRow("dangling link")
-        << QByteArray("link") << QStringLiteral("escape.txt") << QString();
+        << QByteArray("link") << QStringLiteral("escape.txt") << QString() << -1;
     QTest::newRow("link in the backup folder")
-        << QByteArray("link/a.txt") << QString() << QStringLiteral(".");
+        << QByteArray("link/a.txt") << QString() << QStringLiteral(".") << -1;
+    // Such entries would be written as files: a link as one that holds its target's name.
+    QTest::newRow("symbolic link entry")
+        << QByteArray("tool") << QString() << QString() << 0120777;
+    QTest::newRow("named pipe entry") << QByteArray("tool") << QString() << QString() << 0010644;
+    QTest::newRow("device entry") << QByteArray("tool") << QString() << QString() << 0020644;
+    QTest::newRow("socket entry") << QByteArray("tool") << QString() << QString() << 0140755;
 }
 
 void TestUpgrader::unsafeEntryRefused()
@@ -660,6 +703,7 @@ void TestUpgrader::unsafeEntryRefused()
     QFETCH(QByteArray, name);
     QFETCH(QString, programLink);
     QFETCH(QString, backupLink);
+    QFETCH(int, mode);
     name.replace("%OUTSIDE%", QFile::encodeName(_outside));
     QVERIFY(writeFile(_program + QStringLiteral("/a.txt"), "old a"));
     QVERIFY(writeFile(_program + QStringLiteral("/link/a.txt"), "old link a"));
@@ -673,7 +717,9 @@ void TestUpgrader::unsafeEntryRefused()
         QVERIFY(QFile::link(QDir::cleanPath(_outside + QLatin1Char('/') + backupLink),
                             _backup + QStringLiteral("link")));
     }
-    QVERIFY(writeZip(_update, {file("a.txt", "new a"), file(name, "escaped")}));
+    ZipItem entry = file(name, "escaped");
+    entry.mode = mode;
+    QVERIFY(writeZip(_update, {file("a.txt", "new a"), entry}));
     const QStringList before = programTree();
 
     QString errors;

@@ -303,20 +303,13 @@ void WidgetTextEdit::dollarRule()
         setTextCursor(cursor);
         return;
     }
-    // The records around the cursor, not the block's last one: a line of one character or
-    // none ends with a padding record. A closing "$" is recorded in math too, so the cursor is
-    // inside only with math on both sides; the block's boundary states stand in at its ends,
-    // and the first character of a closing "$$" or "\]" is recorded as text.
-    const QString text = cursor.block().text();
-    const int before = column > 0 ? data->characters.value(column - 1).state
-                                  : data->startState.state;
-    const int after = column < text.length() ? data->characters.value(column).state
-                                             : data->endState.state;
-    const QStringRef next = text.midRef(column, 2);
-    const bool closerNext = next == QLatin1String("$$") || next == QLatin1String("\\]");
-    const bool insideMath =
-        data->isInsideDollar(column)
-        || (before == BlockData::Math && (after == BlockData::Math || closerNext));
+    // The block's last character decides, as a line inside display math ends in math. Lines of
+    // one character or none end with a padding record: read the real last character's record,
+    // and on an empty line the state the line starts in.
+    const int length = cursor.block().length() - 1;
+    const int lastState =
+        length > 0 ? data->characters.value(length - 1).state : data->startState.state;
+    const bool insideMath = data->isInsideDollar(column) || lastState == BlockData::Math;
     if (insideMath) {
         insertOne();
         return;

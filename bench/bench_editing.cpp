@@ -16,8 +16,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +28,12 @@
 namespace {
 
 const int KeyDelayMs = 30;
+// The CPU time per second under which a program counts as idle: a blinking cursor in the 1 MB
+// line costs the bare widget about 55 ms per second.
+const double BusyMs = 100;
+// How long the rate of a program that stays busy is measured for.
+const int RateMs = 2000;
+const int WindowPollMs = 200;
 
 struct Options
 {
@@ -33,7 +41,7 @@ struct Options
     QString bare;
     QStringList cases;
     int keys = 200;
-    int lineKeys = 40;
+    int lineKeys = 10;
     int openTimeoutS = 300;
     int timeoutS = 300;
 };
@@ -50,6 +58,8 @@ struct Case
     // A generated document of that many lines, with a \bibliography of 20,000 entries or not.
     int lines = 0;
     bool bibliography = false;
+    // At most that many keys and moves, if not 0.
+    int maxKeys = 0;
 };
 
 // One program's figures in one case; a phase that did not end leaves its figure at -1.
@@ -119,12 +129,15 @@ QList<Case> cases(const QString &folder)
         {"line-words", "one 400 KB line of words"},
         {"line-letter", "one 1 MB line of one letter"},
         {"line-begin", "one 100,000-character line of unclosed \\begin{"},
-        {"line-braces", "one line of 50,000 nested braces"}};
+        {"line-braces", "one line of 50,000 nested pairs of braces"}};
     for (const auto &line : lines) {
         Case longLine{QString::fromLatin1(line.first), QString::fromLatin1(line.second),
                       fileName(folder, QString::fromLatin1(line.first) + QStringLiteral(".tex")),
                       endOfLine};
         longLine.longLine = true;
+        // The bare widget itself lays this line out again in about half a minute per key.
+        if (longLine.name == QLatin1String("line-letter"))
+            longLine.maxKeys = 3;
         all << longLine;
     }
     return all;
@@ -151,7 +164,7 @@ bool writeDocument(const Case &what)
         return write(what.file, QString(1000000, QLatin1Char('a')));
     if (what.name == QLatin1String("line-begin"))
         return write(what.file, DocumentGenerator::repeated(QStringLiteral("\\begin{"), 100000));
-    return write(what.file, QString(25000, QLatin1Char('{')) + QString(25000, QLatin1Char('}')));
+    return write(what.file, QString(50000, QLatin1Char('{')) + QString(50000, QLatin1Char('}')));
 }
 
 // Whole command names, each ended by a space that closes the popup, count keys at least.
@@ -180,16 +193,18 @@ QStringList moves(int count)
     return keys;
 }
 
-// Waits for idle after a phase; on a timeout records it and the CPU time spent so far.
-bool settle(ProfiledProgram &process, const char *phase, int timeoutS, double startMs,
-            int count, Figures &figures, ProfiledProgram::Idle &idle)
+// Waits for idle after a phase for at most waitMs of the phase's timeoutS; on a timeout records
+// it, the CPU time spent so far and the rate at which the program still spends it.
+bool settle(ProfiledProgram &process, const char *phase, int timeoutS, qint64 waitMs,
+            double startMs, int count, Figures &figures, ProfiledProgram::Idle &idle)
 {
-    idle = process.waitUntilIdle(timeoutS * 1000);
+    idle = process.waitUntilIdle(int(qMax<qint64>(waitMs, 0)), BusyMs);
     if (idle.reached)
         return true;
     const double cpu = process.cpuMilliseconds();
-    figures.peakMiB = process.peakMiB();
-    if (cpu < 0) {
+    QThread::msleep(RateMs);
+    const double later = process.cpuMilliseconds();
+    if (cpu < 0 || later < 0) {
         figures.failure = QStringLiteral("%1: the program ended").arg(QLatin1String(phase));
         return false;
     }
@@ -198,10 +213,62 @@ bool settle(ProfiledProgram &process, const char *phase, int timeoutS, double st
                           .arg(timeoutS)
                           .arg((cpu - startMs) / 1000.0, 0, 'f', 1);
     if (count > 0)
-        figures.failure += QStringLiteral(", over %1 ms per key").arg((cpu - startMs) / count,
-                                                                      0, 'f', 0);
-    figures.failure += QLatin1Char(')');
+        figures.failure += QStringLiteral(", over %1 ms each").arg((cpu - startMs) / count, 0,
+                                                                   'f', 0);
+    figures.failure += QStringLiteral("; still %1 ms per second)")
+                           .arg((later - cpu) * 1000.0 / RateMs, 0, 'f', 0);
     return false;
+}
+
+bool settle(ProfiledProgram &process, const char *phase, int timeoutS, double startMs,
+            int count, Figures &figures, ProfiledProgram::Idle &idle)
+{
+    return settle(process, phase, timeoutS, timeoutS * 1000, startMs, count, figures, idle);
+}
+
+// The phases of one case in one program, up to the first that does not end.
+void runPhases(const XSession &session, ProfiledProgram &process, const Case &what,
+               const Options &options, Figures &figures)
+{
+    int count = what.longLine ? options.lineKeys : options.keys;
+    if (what.maxKeys > 0)
+        count = qMin(count, what.maxKeys);
+    const QString text = typedText(what, count);
+    figures.keys = text.size();
+    figures.moves = count;
+
+    // Opened means shown and idle: a start that waits on something is not taken for idle.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 openTimeoutMs = options.openTimeoutS * 1000;
+    QString window;
+    while ((window = session.window(process.pid())).isEmpty() &&
+           clock.elapsed() < openTimeoutMs && process.cpuMilliseconds() >= 0)
+        QThread::msleep(WindowPollMs);
+    ProfiledProgram::Idle idle;
+    if (!settle(process, window.isEmpty() ? "open, no window shown" : "open",
+                options.openTimeoutS, openTimeoutMs - clock.elapsed(), 0, 0, figures, idle))
+        return;
+    figures.openMs = idle.cpuMs;
+    if (window.isEmpty() || !session.focus(window)) {
+        figures.failure = QStringLiteral("shows no window to type in");
+        return;
+    }
+    session.keys(what.position, KeyDelayMs);
+    if (!settle(process, "cursor placing", options.timeoutS, idle.cpuMs, 0, figures, idle))
+        return;
+
+    double before = idle.cpuMs;
+    session.type(text, KeyDelayMs);
+    if (!settle(process, "keys", options.timeoutS, before, figures.keys, figures, idle))
+        return;
+    figures.keyMs = (idle.cpuMs - before) / figures.keys;
+
+    before = idle.cpuMs;
+    session.keys(moves(count), KeyDelayMs);
+    if (!settle(process, "moves", options.timeoutS, before, count, figures, idle))
+        return;
+    figures.moveMs = (idle.cpuMs - before) / count;
 }
 
 Figures measure(const XSession &session, const QString &program, const Case &what,
@@ -214,35 +281,7 @@ Figures measure(const XSession &session, const QString &program, const Case &wha
         figures.failure = QStringLiteral("cannot start");
         return figures;
     }
-    ProfiledProgram::Idle idle;
-    if (!settle(process, "open", options.openTimeoutS, 0, 0, figures, idle))
-        return figures;
-    figures.openMs = idle.cpuMs;
-
-    const QString window = session.window(process.pid());
-    if (window.isEmpty() || !session.focus(window)) {
-        figures.failure = QStringLiteral("shows no window to type in");
-        return figures;
-    }
-    session.keys(what.position, KeyDelayMs);
-    if (!settle(process, "cursor placing", options.timeoutS, idle.cpuMs, 0, figures, idle))
-        return figures;
-
-    const int count = what.longLine ? options.lineKeys : options.keys;
-    const QString text = typedText(what, count);
-    double before = idle.cpuMs;
-    session.type(text, KeyDelayMs);
-    if (!settle(process, "keys", options.timeoutS, before, text.size(), figures, idle))
-        return figures;
-    figures.keys = text.size();
-    figures.keyMs = (idle.cpuMs - before) / figures.keys;
-
-    before = idle.cpuMs;
-    session.keys(moves(count), KeyDelayMs);
-    if (!settle(process, "moves", options.timeoutS, before, count, figures, idle))
-        return figures;
-    figures.moves = count;
-    figures.moveMs = (idle.cpuMs - before) / count;
+    runPhases(session, process, what, options, figures);
     figures.peakMiB = process.peakMiB();
     return figures;
 }
@@ -287,14 +326,26 @@ void print(const Result &result)
     std::fflush(stdout);
 }
 
-// "program / bare unit (ratio)", or what stopped the program.
+// One side of a table cell: the figure, what stopped the program in the phase that did not end,
+// or "-" for the phases after it.
+QString side(const Figures &figures, double Figures::*value, const char *unit, int decimals)
+{
+    if (figures.*value >= 0)
+        return figure(figures.*value, unit, decimals);
+    for (double Figures::*phase : {&Figures::openMs, &Figures::keyMs, &Figures::moveMs}) {
+        if (figures.*phase < 0)
+            return phase == value && !figures.failure.isEmpty() ? figures.failure
+                                                                 : QStringLiteral("-");
+    }
+    return QStringLiteral("-");
+}
+
+// "program / bare unit (ratio)".
 QString cell(const Figures &program, const Figures &bare, double Figures::*value,
              const char *unit, int decimals)
 {
-    if (program.*value < 0 && !program.failure.isEmpty())
-        return program.failure;
-    QString text = QStringLiteral("%1 / %2").arg(figure(program.*value, unit, decimals),
-                                                 figure(bare.*value, unit, decimals));
+    const QString text = side(program, value, unit, decimals) + QStringLiteral(" / ") +
+                         side(bare, value, unit, decimals);
     const QString times = ratio(program.*value, bare.*value);
     return times.isEmpty() ? text : text + QStringLiteral(" (") + times + QLatin1Char(')');
 }
@@ -385,6 +436,7 @@ int main(int argc, char **argv)
                 "%d s to open, %d s per phase\n",
                 qPrintable(options.program), qPrintable(options.bare), options.keys,
                 options.lineKeys, KeyDelayMs, options.openTimeoutS, options.timeoutS);
+    std::fflush(stdout);
     std::vector<Result> results;
     bool complete = true;
     for (const Case &what : qAsConst(chosen)) {

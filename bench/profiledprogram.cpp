@@ -103,9 +103,9 @@ bool ProfiledProgram::start(const QString &program, const QStringList &arguments
     return false;
 }
 
-ProfiledProgram::Idle ProfiledProgram::waitUntilIdle(int timeoutMs)
+ProfiledProgram::Idle ProfiledProgram::waitUntilIdle(int timeoutMs, double busyMs)
 {
-    const double tick = 1000.0 / sysconf(_SC_CLK_TCK);
+    const double quiet = std::max(1000.0 / sysconf(_SC_CLK_TCK), busyMs);
     const qint64 end = _clock.elapsed() + timeoutMs;
     std::vector<Sample> samples;
     Idle idle;
@@ -118,12 +118,18 @@ ProfiledProgram::Idle ProfiledProgram::waitUntilIdle(int timeoutMs)
         auto start = std::find_if(samples.rbegin(), samples.rend(), [&](const Sample &sample) {
             return samples.back().wallMs - sample.wallMs >= QuietMs;
         });
-        if (start != samples.rend() && cpu - start->cpuMs <= tick) {
+        if (start != samples.rend() && cpu - start->cpuMs <= quiet) {
+            idle.reached = true;
+            if (busyMs > 0) {
+                // What the program did at its low rate counts, however little it did in all.
+                idle.cpuMs = cpu;
+                idle.wallMs = start->wallMs;
+                break;
+            }
             // The quiet period began at the last sample before which CPU time still grew.
             auto begin = start;
             while (begin + 1 != samples.rend() && (begin + 1)->cpuMs == begin->cpuMs)
                 ++begin;
-            idle.reached = true;
             idle.cpuMs = begin->cpuMs;
             idle.wallMs = begin->wallMs;
             break;

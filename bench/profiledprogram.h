@@ -35,9 +35,10 @@ public:
     void discardErrorOutput();
     bool start(const QString &program, const QStringList &arguments);
     qint64 pid() const { return _process.processId(); }
-    // Idle means: CPU time grew by at most one clock tick during one second. Waits at most
-    // timeoutMs; not reached if the program ended or was still busy by then.
-    Idle waitUntilIdle(int timeoutMs);
+    // Idle means: CPU time grew by at most one clock tick during one second; the figures are
+    // those of the start of that second. With busyMs, by at most busyMs, and the figures are
+    // those of its end. Waits at most timeoutMs; not reached if the program ended or stayed busy.
+    Idle waitUntilIdle(int timeoutMs, double busyMs = 0);
     double cpuMilliseconds() const { return processCpuMilliseconds(pid()); }
     double peakMiB() const { return processStatusMiB(pid(), "VmHWM:"); }
     double residentMiB() const { return processStatusMiB(pid(), "VmRSS:"); }

@@ -6,10 +6,10 @@
 //                      [--line-keys N] [--open-timeout S] [--timeout S] [--list]
 //
 // Each program runs once per case, in a fresh temporary profile, in one Xvfb started for the run.
-// It is left until idle (see ProfiledProgram), its window is given the input focus, keys put the
-// cursor where the case types, and xdotool types real X key presses 30 ms apart; the CPU time
-// from idle to idle, divided by the number of keys, is the cost per key. A program that does not
-// become idle within the timeout is recorded as such and the case moves on.
+// It is left until its window shows and it is idle; its window is given the input focus, keys
+// put the cursor where the case types, and xdotool types real X key presses 30 ms apart; the CPU
+// time from idle to idle, divided by the number of keys, is the cost per key. A program that
+// does not become idle within the timeout is recorded as such and the case moves on.
 #include "documentgenerator.h"
 #include "profiledprogram.h"
 #include "xsession.h"
@@ -94,7 +94,7 @@ bool write(const QString &path, const QString &text)
     return false;
 }
 
-// The cases in the order they run; the documents are written when a case is chosen.
+// The cases in the order they run; each one's files are written just before it runs.
 QList<Case> cases(const QString &folder)
 {
     // The files end without a line break, so that both programs show \end{document} last.
@@ -183,9 +183,9 @@ QString typedText(const Case &what, int count)
 
 QStringList moves(int count)
 {
-    const QStringList cycle = {QStringLiteral("Up"),   QStringLiteral("Up"),
-                               QStringLiteral("Down"), QStringLiteral("Down"),
-                               QStringLiteral("Left"), QStringLiteral("Left"),
+    const QStringList cycle = {QStringLiteral("Up"),    QStringLiteral("Up"),
+                               QStringLiteral("Down"),  QStringLiteral("Down"),
+                               QStringLiteral("Left"),  QStringLiteral("Left"),
                                QStringLiteral("Right"), QStringLiteral("Right")};
     QStringList keys;
     for (int key = 0; key < count; ++key)
@@ -213,15 +213,15 @@ bool settle(ProfiledProgram &process, const char *phase, int timeoutS, qint64 wa
                           .arg(timeoutS)
                           .arg((cpu - startMs) / 1000.0, 0, 'f', 1);
     if (count > 0)
-        figures.failure += QStringLiteral(", over %1 ms each").arg((cpu - startMs) / count, 0,
-                                                                   'f', 0);
-    figures.failure += QStringLiteral("; still %1 ms per second)")
-                           .arg((later - cpu) * 1000.0 / RateMs, 0, 'f', 0);
+        figures.failure +=
+            QStringLiteral(", over %1 ms each").arg((cpu - startMs) / count, 0, 'f', 0);
+    figures.failure +=
+        QStringLiteral("; still %1 ms per second)").arg((later - cpu) * 1000.0 / RateMs, 0, 'f', 0);
     return false;
 }
 
-bool settle(ProfiledProgram &process, const char *phase, int timeoutS, double startMs,
-            int count, Figures &figures, ProfiledProgram::Idle &idle)
+bool settle(ProfiledProgram &process, const char *phase, int timeoutS, double startMs, int count,
+            Figures &figures, ProfiledProgram::Idle &idle)
 {
     return settle(process, phase, timeoutS, timeoutS * 1000, startMs, count, figures, idle);
 }
@@ -242,12 +242,12 @@ void runPhases(const XSession &session, ProfiledProgram &process, const Case &wh
     clock.start();
     const qint64 openTimeoutMs = options.openTimeoutS * 1000;
     QString window;
-    while ((window = session.window(process.pid())).isEmpty() &&
-           clock.elapsed() < openTimeoutMs && process.cpuMilliseconds() >= 0)
+    while ((window = session.window(process.pid())).isEmpty() && clock.elapsed() < openTimeoutMs &&
+           process.cpuMilliseconds() >= 0)
         QThread::msleep(WindowPollMs);
     ProfiledProgram::Idle idle;
-    if (!settle(process, window.isEmpty() ? "open, no window shown" : "open",
-                options.openTimeoutS, openTimeoutMs - clock.elapsed(), 0, 0, figures, idle))
+    if (!settle(process, window.isEmpty() ? "open, no window shown" : "open", options.openTimeoutS,
+                openTimeoutMs - clock.elapsed(), 0, 0, figures, idle))
         return;
     figures.openMs = idle.cpuMs;
     if (window.isEmpty() || !session.focus(window)) {
@@ -295,9 +295,9 @@ QString ratio(double program, double bare)
 
 QString figure(double value, const char *unit, int decimals)
 {
-    return value < 0 ? QStringLiteral("-")
-                     : QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(
-                           QLatin1String(unit));
+    return value < 0
+               ? QStringLiteral("-")
+               : QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(QLatin1String(unit));
 }
 
 void printRow(const char *what, double program, double bare, const char *unit, int decimals)
@@ -335,14 +335,14 @@ QString side(const Figures &figures, double Figures::*value, const char *unit, i
     for (double Figures::*phase : {&Figures::openMs, &Figures::keyMs, &Figures::moveMs}) {
         if (figures.*phase < 0)
             return phase == value && !figures.failure.isEmpty() ? figures.failure
-                                                                 : QStringLiteral("-");
+                                                                : QStringLiteral("-");
     }
     return QStringLiteral("-");
 }
 
 // "program / bare unit (ratio)".
-QString cell(const Figures &program, const Figures &bare, double Figures::*value,
-             const char *unit, int decimals)
+QString cell(const Figures &program, const Figures &bare, double Figures::*value, const char *unit,
+             int decimals)
 {
     const QString text = side(program, value, unit, decimals) + QStringLiteral(" / ") +
                          side(bare, value, unit, decimals);
@@ -422,11 +422,10 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
-        chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
-                                    [&](const Case &what) {
-                                        return !options.cases.contains(what.name);
-                                    }),
-                     chosen.end());
+        chosen.erase(
+            std::remove_if(chosen.begin(), chosen.end(),
+                           [&](const Case &what) { return !options.cases.contains(what.name); }),
+            chosen.end());
     }
 
     XSession session;

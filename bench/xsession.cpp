@@ -24,10 +24,10 @@ bool XSession::start(const QString &screen)
 {
     // Xvfb picks a free display and writes its number to the given file descriptor.
     _server.setStandardErrorFile(QProcess::nullDevice());
-    _server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                           QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                                           QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                           QStringLiteral("-noreset")});
+    _server.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                   QStringLiteral("-noreset")});
     if (!_server.waitForStarted(10000)) {
         std::fprintf(stderr, "cannot start Xvfb\n");
         return false;

@@ -10,32 +10,20 @@
 // built and the window painted, since all of that runs in the GUI thread without pause. The
 // figures are those of the moment at which that quiet second began.
 #include "documentgenerator.h"
+#include "profiledprogram.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-const int PollMs = 20;
-const int QuietMs = 1000;
 const int TimeoutMs = 120000;
-
-struct Sample
-{
-    qint64 wallMs = 0;
-    double cpuMs = 0;
-};
 
 struct Figures
 {
@@ -45,111 +33,17 @@ struct Figures
     double residentMiB = -1;
 };
 
-// User and system time of the process and of its waited-for children, in ms; -1 once it ended.
-double cpuMilliseconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // The command name in parentheses may hold blanks: fields are counted after its end.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    // A program that crashed or ended stays a zombie until it is reaped: no figures from it.
-    if (fields.size() < 15 || fields.at(0) == "Z" || fields.at(0) == "X")
-        return -1;
-    double ticks = 0;
-    for (int field = 11; field <= 14; ++field) // utime, stime, cutime, cstime
-        ticks += fields.at(field).toDouble();
-    return ticks * 1000.0 / sysconf(_SC_CLK_TCK);
-}
-
-double statusMiB(qint64 pid, const char *key)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-bool writeText(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// One start in a profile of its own: the settings file only says not to restore a session.
 Figures measure(const QString &program, const QString &document, const QStringList &extra)
 {
-    QTemporaryDir profile;
-    const QString home = profile.path();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    for (const QString &variable : extra)
-        environment.insert(variable.section(QLatin1Char('='), 0, 0),
-                           variable.section(QLatin1Char('='), 1));
-    writeText(home + QStringLiteral("/config/Vellumora/Vellumora.ini"),
-              "[General]\nopenLastSessionAtStartup=false\n"
-              "[webService]\nbaseAddress=https://127.0.0.1:9\n");
-
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(home);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardInputFile(QProcess::nullDevice());
-    // The home folder is new, so no running instance can take the start over.
-    QStringList arguments;
-    if (!document.isEmpty())
-        arguments << document;
-
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000)) {
-        std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
+    ProfiledProgram process(extra);
+    if (!process.start(program, document.isEmpty() ? QStringList() : QStringList(document)))
+        return Figures();
+    const ProfiledProgram::Idle idle = process.waitUntilIdle(TimeoutMs);
+    if (!idle.reached) {
+        std::fprintf(stderr, "the program ended or never became idle\n");
         return Figures();
     }
-    const qint64 pid = process.processId();
-
-    std::vector<Sample> samples;
-    Figures figures;
-    while (clock.elapsed() < TimeoutMs) {
-        const double cpu = cpuMilliseconds(pid);
-        if (cpu < 0)
-            break;
-        samples.push_back({clock.elapsed(), cpu});
-        // The first sample at least one quiet period before this one.
-        auto start = std::find_if(samples.rbegin(), samples.rend(), [&](const Sample &sample) {
-            return samples.back().wallMs - sample.wallMs >= QuietMs;
-        });
-        const double tick = 1000.0 / sysconf(_SC_CLK_TCK);
-        if (start != samples.rend() && cpu - start->cpuMs <= tick) {
-            // The quiet period began at the last sample before which CPU time still grew.
-            auto begin = start;
-            while (begin + 1 != samples.rend() && (begin + 1)->cpuMs == begin->cpuMs)
-                ++begin;
-            figures.cpuMs = begin->cpuMs;
-            figures.wallMs = begin->wallMs;
-            figures.peakMiB = statusMiB(pid, "VmHWM:");
-            figures.residentMiB = statusMiB(pid, "VmRSS:");
-            break;
-        }
-        QThread::msleep(PollMs);
-    }
-    if (figures.cpuMs < 0)
-        std::fprintf(stderr, "the program ended or never became idle\n");
-    process.kill();
-    process.waitForFinished(10000);
-    return figures;
+    return {idle.cpuMs, double(idle.wallMs), process.peakMiB(), process.residentMiB()};
 }
 
 double median(std::vector<double> values)
@@ -189,7 +83,7 @@ int main(int argc, char **argv)
         documents << QString();
         for (int lines : {DocumentGenerator::SmallLineCount, DocumentGenerator::LargeLineCount}) {
             const QString path = folder.filePath(QStringLiteral("document-%1.tex").arg(lines));
-            writeText(path, (generator.document(lines) + '\n').toUtf8());
+            writeFile(path, (generator.document(lines) + '\n').toUtf8());
             documents << path;
         }
     }

@@ -95,3 +95,52 @@ QString DocumentGenerator::document(int lineCount) const
     lines << QStringLiteral("\\end{document}");
     return lines.join('\n');
 }
+
+QString DocumentGenerator::repeated(const QString &unit, int length)
+{
+    return unit.repeated(length / unit.size() + 1).left(length);
+}
+
+QString DocumentGenerator::words(int length) const
+{
+    QString text;
+    text.reserve(length + 100);
+    for (int number = 1; text.size() < length; ++number)
+        text += QStringLiteral("the %1 of ordinary words gives the line its length ")
+                    .arg(madeUpWord(number));
+    return text.left(length);
+}
+
+QString DocumentGenerator::paragraphs(int count, int length) const
+{
+    // The sentences of a section's paragraph, with their inline math and commands.
+    const QStringList lines = section(1);
+    const QString sentences = lines.mid(2, 4).join(QLatin1Char(' ')) + QLatin1Char(' ');
+    QStringList text = preamble().split('\n');
+    for (int paragraph = 0; paragraph < count; ++paragraph) {
+        if (paragraph > 0)
+            text << QString();
+        text << repeated(sentences, length - 1) + QLatin1Char('.');
+    }
+    text << QStringLiteral("\\end{document}");
+    return text.join('\n');
+}
+
+QString DocumentGenerator::bibliography(int count) const
+{
+    QString text;
+    for (int entry = 0; entry < count; ++entry) {
+        text += QStringLiteral("@article{key%1,\n"
+                               "  author = {%2 Smith and %3 Jones},\n"
+                               "  title = {On the %4 of %5 series},\n"
+                               "  journal = {Journal of %6},\n"
+                               "  year = {%7},\n"
+                               "}\n\n")
+                    .arg(entry)
+                    .arg(madeUpWord(entry * 5 + 1), madeUpWord(entry * 5 + 2),
+                         madeUpWord(entry * 5 + 3), madeUpWord(entry * 5 + 4),
+                         madeUpWord(entry * 5 + 5))
+                    .arg(1900 + entry % 120);
+    }
+    return text;
+}

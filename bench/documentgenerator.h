@@ -22,5 +22,15 @@ public:
     // The lines of one section and its three subsections; every environment in it is closed.
     QStringList section(int number) const;
 
+    // Preamble, then count paragraphs of one line of about length characters each, separated
+    // by blank lines.
+    QString paragraphs(int count, int length) const;
+    // A line of ordinary words and made-up ones of exactly length characters.
+    QString words(int length) const;
+    // A .bib file of count entries (about 150 bytes each) whose keys and titles all differ.
+    QString bibliography(int count) const;
+
+    // unit repeated and cut to exactly length characters.
+    static QString repeated(const QString &unit, int length);
     static const QString &preamble();
 };

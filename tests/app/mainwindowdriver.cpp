@@ -277,6 +277,34 @@ QJsonObject chooseFromMenu(MainWindow *window, const QString &menuName, QAction 
     return seen;
 }
 
+// How a build started from the "Compiler" menu's default command ended.
+struct MenuBuild
+{
+    QJsonObject compile; // what the menu showed and did
+    bool finished = false;
+    bool succeeded = false;
+    bool failed = false;
+    int pdfChanges = 0;
+};
+
+// Starts the default command from the menu with the mouse and waits for the builder to end
+// (with a new PDF as well when pdfToo).
+MenuBuild buildFromMenu(MainWindow *window, Builder *builder, bool pdfToo)
+{
+    MenuBuild build;
+    QObject context;
+    QObject::connect(builder, &Builder::success, &context, [&build] { build.succeeded = true; });
+    QObject::connect(builder, &Builder::error, &context, [&build] { build.failed = true; });
+    QObject::connect(builder, &Builder::pdfChanged, &context, [&build] { ++build.pdfChanges; });
+    build.compile = chooseFromMenu(
+        window, QStringLiteral("menuBuild"),
+        window->findChild<QAction *>(QStringLiteral("actionDefaultCommandLatex")));
+    build.finished = QTest::qWaitFor(
+        [&] { return (build.succeeded && (!pdfToo || build.pdfChanges > 0)) || build.failed; },
+        120000);
+    return build;
+}
+
 // The block of the editor whose text contains word, -1 when none does.
 int blockWith(WidgetTextEdit *editor, const QString &word)
 {
@@ -443,16 +471,10 @@ void compileAndJump(MainWindow *window)
     putCursorOnBlock(editor,
                      blockWith(editor, qEnvironmentVariable("VELLUMORA_DRIVER_BUILD_WORD")));
     Builder *builder = document->file()->getBuilder();
-    bool succeeded = false, failed = false;
-    int pdfChanges = 0;
-    QObject::connect(builder, &Builder::success, pdf, [&succeeded] { succeeded = true; });
-    QObject::connect(builder, &Builder::error, pdf, [&failed] { failed = true; });
-    QObject::connect(builder, &Builder::pdfChanged, pdf, [&pdfChanges] { ++pdfChanges; });
-    report.insert("compile", chooseFromMenu(window, QStringLiteral("menuBuild"),
-                                            window->findChild<QAction *>(
-                                                QStringLiteral("actionDefaultCommandLatex"))));
-    const bool finished =
-        QTest::qWaitFor([&] { return (succeeded && pdfChanges > 0) || failed; }, 120000);
+    const MenuBuild built = buildFromMenu(window, builder, true);
+    report.insert("compile", built.compile);
+    const bool finished = built.finished, succeeded = built.succeeded, failed = built.failed;
+    const int pdfChanges = built.pdfChanges;
     const QFileInfo source(document->file()->getFilename());
     const QString output = source.absolutePath() + QLatin1Char('/') + source.completeBaseName();
     report.insert("build", QJsonObject{{"finished", finished},
@@ -583,13 +605,9 @@ void buildFromMaster(MainWindow *window)
     report.insert("afterTheme", statusOf(window));
 
     Builder *builder = master->file()->getBuilder();
-    bool succeeded = false, failed = false;
-    QObject::connect(builder, &Builder::success, window, [&succeeded] { succeeded = true; });
-    QObject::connect(builder, &Builder::error, window, [&failed] { failed = true; });
-    report.insert("compile", chooseFromMenu(window, QStringLiteral("menuBuild"),
-                                            window->findChild<QAction *>(
-                                                QStringLiteral("actionDefaultCommandLatex"))));
-    const bool finished = QTest::qWaitFor([&] { return succeeded || failed; }, 120000);
+    const MenuBuild built = buildFromMenu(window, builder, false);
+    report.insert("compile", built.compile);
+    const bool finished = built.finished, succeeded = built.succeeded;
     QFile saved(chapter->file()->getFilename());
     saved.open(QIODevice::ReadOnly);
     const QString output = QFileInfo(master->file()->getFilename()).absolutePath()
@@ -634,16 +652,9 @@ void buildFromNewChild(MainWindow *window)
     QTest::keyClicks(partEditor, QStringLiteral("Fresh part."));
 
     Builder *builder = part->file()->getBuilder();
-    bool succeeded = false, failed = false;
-    int pdfChanges = 0;
-    QObject::connect(builder, &Builder::success, window, [&succeeded] { succeeded = true; });
-    QObject::connect(builder, &Builder::error, window, [&failed] { failed = true; });
-    QObject::connect(builder, &Builder::pdfChanged, window, [&pdfChanges] { ++pdfChanges; });
-    report.insert("compile", chooseFromMenu(window, QStringLiteral("menuBuild"),
-                                            window->findChild<QAction *>(
-                                                QStringLiteral("actionDefaultCommandLatex"))));
-    const bool finished =
-        QTest::qWaitFor([&] { return (succeeded && pdfChanges > 0) || failed; }, 120000);
+    const MenuBuild built = buildFromMenu(window, builder, true);
+    report.insert("compile", built.compile);
+    const bool finished = built.finished, succeeded = built.succeeded;
     QTest::qWait(200);
     WidgetPdfDocument *pdf = part->widgetPdfViewer()->widgetPdfDocument();
     report.insert("build", QJsonObject{{"finished", finished},

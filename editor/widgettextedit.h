@@ -168,6 +168,8 @@ private:
     bool hasArgumentWithin(int start, int end) const;
     static BlockData *blockData(const QTextBlock &block);
     void highlightLine(const QTextBlock &block, const QString &formatName);
+    bool rowsAsSpan(const QList<QTextEdit::ExtraSelection> &rows,
+                    QList<QTextEdit::ExtraSelection> &combined) const;
     void markUnmatchedBraces();
     void findUnmatchedBraces();
     bool guardCaret();

@@ -74,10 +74,39 @@ void WidgetTextEdit::removeExtraSelections(int layer)
     refreshExtraSelections();
 }
 
+// The rows of a wrapped line as highlightLine makes them, painted as two selections: the plain-text
+// editor lays out and draws every visible row once per selection, so one selection per row
+// costs the rows times the line. A span of rows is shaded as its rows are: the text of each row
+// and the width to its right; the last row gets its own selection to take in the line's end.
+bool WidgetTextEdit::rowsAsSpan(const QList<QTextEdit::ExtraSelection> &rows,
+                                QList<QTextEdit::ExtraSelection> &combined) const
+{
+    if (rows.size() < 3)
+        return false;
+    const QTextBlock block = rows.first().cursor.block();
+    const QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
+    if (!layout || layout->lineCount() != rows.size() || rows.first().cursor.document() != document())
+        return false;
+    const QTextCharFormat &format = rows.first().format;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QTextCursor &cursor = rows.at(i).cursor;
+        if (cursor.hasSelection() || cursor.block() != block || rows.at(i).format != format ||
+            cursor.position() != block.position() + layout->lineAt(i).textStart())
+            return false;
+    }
+    QTextEdit::ExtraSelection span = rows.first();
+    span.cursor.setPosition(rows.last().cursor.position(), QTextCursor::KeepAnchor);
+    combined << span << rows.last();
+    return true;
+}
+
 void WidgetTextEdit::refreshExtraSelections()
 {
     QList<QTextEdit::ExtraSelection> combined;
-    for (const QList<QTextEdit::ExtraSelection> &layer : qAsConst(_extraSelections)) {
+    for (auto it = _extraSelections.cbegin(); it != _extraSelections.cend(); ++it) {
+        const QList<QTextEdit::ExtraSelection> &layer = it.value();
+        if (it.key() == CurrentLineLayer && rowsAsSpan(layer, combined))
+            continue;
         for (const QTextEdit::ExtraSelection &selection : layer) {
             if (!selection.cursor.isNull() &&
                 (selection.cursor.hasSelection() ||
@@ -93,16 +122,21 @@ void WidgetTextEdit::highlightLine(const QTextBlock &block, const QString &forma
     const QTextCharFormat format = ConfigManager::Instance.getTextCharFormat(formatName);
     QList<QTextEdit::ExtraSelection> selections;
     if (block.isValid()) {
-        QTextCursor cursor(block);
-        // One selection per visual line, so that a wrapped line is shaded on all its rows.
-        while (cursor.block() == block) {
-            QTextEdit::ExtraSelection selection;
-            selection.cursor = cursor;
-            selection.format.setBackground(format.background());
-            selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+        // One selection per visual line, so that a wrapped line is shaded on all its rows. The
+        // rows are read from the block's layout: moving a cursor down row by row costs the rows
+        // times the line's length.
+        const QTextLayout *layout = block.layout();
+        if (layout->lineCount() == 0)
+            document()->documentLayout()->blockBoundingRect(block);
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(block);
+        selection.format.setBackground(format.background());
+        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+        const int rows = qMax(1, layout->lineCount());
+        for (int i = 0; i < rows; ++i) {
+            if (i > 0)
+                selection.cursor.setPosition(block.position() + layout->lineAt(i).textStart());
             selections << selection;
-            if (!cursor.movePosition(QTextCursor::Down))
-                break;
         }
     }
     addExtraSelections(selections, CurrentLineLayer);

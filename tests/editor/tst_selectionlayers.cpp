@@ -42,6 +42,8 @@ private slots:
     void refreshCombinesLayersInOrder();
     void layerAccess();
     void currentLineCoversWrappedRows();
+    void currentLineRowsOfLongLines_data();
+    void currentLineRowsOfLongLines();
     void syncedLineUntilCursorMoves();
     void bracketMatching_data();
     void bracketMatching();
@@ -132,6 +134,62 @@ void TestSelectionLayers::currentLineCoversWrappedRows()
         const int y = int(geometry.top() + line.y() + 1);
         QCOMPARE(QColor(image.pixel(image.width() - 3, y)).rgb(), shaded);
     }
+}
+
+void TestSelectionLayers::currentLineRowsOfLongLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("words") << "a\n" + QString("lorem ipsum ").repeated(400) + "\nb" << 5;
+    QTest::newRow("indented words") << "   " + QString("lorem ipsum ").repeated(300) << 2000;
+    QTest::newRow("one letter") << QString(6000, 'a') << 6000;
+    QTest::newRow("nul characters") << QString(3000, QChar(0)) << 2990;
+    QTest::newRow("unclosed begins") << QString("\\begin{").repeated(700) << 4900;
+    QTest::newRow("a few rows") << QString("word ").repeated(60) << 3;
+}
+
+void TestSelectionLayers::currentLineRowsOfLongLines()
+{
+    // A selection at the start of each visual row of the cursor's line, as moving a cursor down
+    // row by row gives them, and the view painted as with one selection per row.
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    WidgetTextEdit *editor = _fixture->editor.get();
+    editor->resize(300, 400);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    _fixture->setText(text);
+    QTextCursor moved = editor->textCursor();
+    moved.setPosition(cursor);
+    editor->setTextCursor(moved);
+    editor->centerCursor();
+    const QTextBlock block = editor->textCursor().block();
+
+    Ranges expected;
+    QTextCursor down(block);
+    while (down.block() == block) {
+        expected << qMakePair(down.position(), down.position());
+        if (!down.movePosition(QTextCursor::Down))
+            break;
+    }
+    const QList<QTextEdit::ExtraSelection> layer = editor->getExtraSelections(0);
+    QVERIFY(expected.size() > 1);
+    QCOMPARE(rangesOf(layer), expected);
+    for (const QTextEdit::ExtraSelection &selection : layer)
+        QVERIFY(selection.format.boolProperty(QTextFormat::FullWidthSelection));
+
+    const QImage painted = editor->viewport()->grab().toImage();
+    QList<QTextEdit::ExtraSelection> rowByRow;
+    for (int layerNumber = 0; layerNumber <= 12; ++layerNumber) {
+        for (const QTextEdit::ExtraSelection &selection :
+             editor->getExtraSelections(layerNumber)) {
+            if (selection.cursor.hasSelection() ||
+                selection.format.boolProperty(QTextFormat::FullWidthSelection))
+                rowByRow << selection;
+        }
+    }
+    editor->setExtraSelections(rowByRow);
+    QCOMPARE(editor->viewport()->grab().toImage(), painted);
 }
 
 void TestSelectionLayers::syncedLineUntilCursorMoves()

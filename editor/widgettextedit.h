@@ -168,8 +168,7 @@ private:
     bool hasArgumentWithin(int start, int end) const;
     static BlockData *blockData(const QTextBlock &block);
     void highlightLine(const QTextBlock &block, const QString &formatName);
-    bool rowsAsSpan(const QList<QTextEdit::ExtraSelection> &rows,
-                    QList<QTextEdit::ExtraSelection> &combined) const;
+    QList<QTextEdit::ExtraSelection> currentLineRows() const;
     void markUnmatchedBraces();
     void findUnmatchedBraces();
     bool guardCaret();
@@ -200,6 +199,14 @@ private:
     QMap<int, int> _foldedBlocks;
     int _blockCount = 0;
     QMap<int, QList<QTextEdit::ExtraSelection>> _extraSelections;
+    // The current-line layer, kept as its line (a cursor at its start) and format: its rows are
+    // made when the layer is read.
+    struct CurrentLine
+    {
+        QTextCursor start;
+        QTextCharFormat format;
+    };
+    CurrentLine _currentLine;
     // The last unmatched-brace search: the last opening brace that nothing closes and the first
     // closing brace that closes nothing (invalid blocks when none), and what it was made from.
     struct BraceSearch

@@ -59,54 +59,71 @@ const QRegExp &WidgetTextEdit::placeholderPattern()
 void WidgetTextEdit::addExtraSelections(const QList<QTextEdit::ExtraSelection> &selections,
                                         int layer)
 {
+    if (layer == CurrentLineLayer)
+        _currentLine = CurrentLine();
     _extraSelections.insert(layer, selections);
     refreshExtraSelections();
 }
 
 QList<QTextEdit::ExtraSelection> WidgetTextEdit::getExtraSelections(int layer) const
 {
+    if (layer == CurrentLineLayer && !_currentLine.start.isNull())
+        return currentLineRows();
     return _extraSelections.value(layer);
 }
 
 void WidgetTextEdit::removeExtraSelections(int layer)
 {
+    if (layer == CurrentLineLayer)
+        _currentLine = CurrentLine();
     _extraSelections.remove(layer);
     refreshExtraSelections();
 }
 
-// The rows of a wrapped line as highlightLine makes them, painted as two selections: the plain-text
-// editor lays out and draws every visible row once per selection, so one selection per row
-// costs the rows times the line. A span of rows is shaded as its rows are: the text of each row
-// and the width to its right; the last row gets its own selection to take in the line's end.
-bool WidgetTextEdit::rowsAsSpan(const QList<QTextEdit::ExtraSelection> &rows,
-                                QList<QTextEdit::ExtraSelection> &combined) const
+// One selection at the start of each visual row, as a cursor moved down row by row meets them.
+QList<QTextEdit::ExtraSelection> WidgetTextEdit::currentLineRows() const
 {
-    if (rows.size() < 3)
-        return false;
-    const QTextBlock block = rows.first().cursor.block();
-    const QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
-    if (!layout || layout->lineCount() != rows.size() || rows.first().cursor.document() != document())
-        return false;
-    const QTextCharFormat &format = rows.first().format;
-    for (int i = 0; i < rows.size(); ++i) {
-        const QTextCursor &cursor = rows.at(i).cursor;
-        if (cursor.hasSelection() || cursor.block() != block || rows.at(i).format != format ||
-            cursor.position() != block.position() + layout->lineAt(i).textStart())
-            return false;
+    QList<QTextEdit::ExtraSelection> rows;
+    const QTextBlock block = _currentLine.start.block();
+    const QTextLayout *layout = block.layout();
+    if (layout->lineCount() == 0)
+        document()->documentLayout()->blockBoundingRect(block);
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = QTextCursor(block);
+    selection.format = _currentLine.format;
+    const int count = qMax(1, layout->lineCount());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            selection.cursor.setPosition(block.position() + layout->lineAt(i).textStart());
+        rows << selection;
     }
-    QTextEdit::ExtraSelection span = rows.first();
-    span.cursor.setPosition(rows.last().cursor.position(), QTextCursor::KeepAnchor);
-    combined << span << rows.last();
-    return true;
+    return rows;
 }
 
 void WidgetTextEdit::refreshExtraSelections()
 {
     QList<QTextEdit::ExtraSelection> combined;
-    for (auto it = _extraSelections.cbegin(); it != _extraSelections.cend(); ++it) {
-        const QList<QTextEdit::ExtraSelection> &layer = it.value();
-        if (it.key() == CurrentLineLayer && rowsAsSpan(layer, combined))
-            continue;
+    if (!_currentLine.start.isNull()) {
+        // The rows of the current line are painted as the whole line and its last row: the
+        // plain-text editor lays out and draws every visible row again for each selection, and
+        // placing a cursor at a row costs the line's length, so a selection per row would cost
+        // the rows times the line. Both shade each row's text and the width to its right.
+        const QTextBlock block = _currentLine.start.block();
+        QTextEdit::ExtraSelection selection;
+        selection.format = _currentLine.format;
+        selection.cursor = QTextCursor(block);
+        const QTextLayout *layout = block.layout();
+        if (layout->lineCount() == 0)
+            document()->documentLayout()->blockBoundingRect(block);
+        if (layout->lineCount() > 1) {
+            const int end = block.position() + block.length() - 1;
+            selection.cursor.setPosition(end, QTextCursor::KeepAnchor);
+            combined << selection;
+            selection.cursor.setPosition(end);
+        }
+        combined << selection;
+    }
+    for (const QList<QTextEdit::ExtraSelection> &layer : qAsConst(_extraSelections)) {
         for (const QTextEdit::ExtraSelection &selection : layer) {
             if (!selection.cursor.isNull() &&
                 (selection.cursor.hasSelection() ||
@@ -120,26 +137,14 @@ void WidgetTextEdit::refreshExtraSelections()
 void WidgetTextEdit::highlightLine(const QTextBlock &block, const QString &formatName)
 {
     const QTextCharFormat format = ConfigManager::Instance.getTextCharFormat(formatName);
-    QList<QTextEdit::ExtraSelection> selections;
+    _extraSelections.remove(CurrentLineLayer);
+    _currentLine = CurrentLine();
     if (block.isValid()) {
-        // One selection per visual line, so that a wrapped line is shaded on all its rows. The
-        // rows are read from the block's layout: moving a cursor down row by row costs the rows
-        // times the line's length.
-        const QTextLayout *layout = block.layout();
-        if (layout->lineCount() == 0)
-            document()->documentLayout()->blockBoundingRect(block);
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(block);
-        selection.format.setBackground(format.background());
-        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
-        const int rows = qMax(1, layout->lineCount());
-        for (int i = 0; i < rows; ++i) {
-            if (i > 0)
-                selection.cursor.setPosition(block.position() + layout->lineAt(i).textStart());
-            selections << selection;
-        }
+        _currentLine.start = QTextCursor(block);
+        _currentLine.format.setBackground(format.background());
+        _currentLine.format.setProperty(QTextFormat::FullWidthSelection, true);
     }
-    addExtraSelections(selections, CurrentLineLayer);
+    refreshExtraSelections();
 }
 
 void WidgetTextEdit::highlightCurrentLine()

@@ -146,6 +146,8 @@ void TestSelectionLayers::currentLineRowsOfLongLines_data()
     QTest::newRow("nul characters") << QString(3000, QChar(0)) << 2990;
     QTest::newRow("unclosed begins") << QString("\\begin{").repeated(700) << 4900;
     QTest::newRow("a few rows") << QString("word ").repeated(60) << 3;
+    QTest::newRow("two rows") << "x\n" + QString("word ").repeated(14) + "\ny" << 8;
+    QTest::newRow("empty line") << "x\n\ny" << 2;
 }
 
 void TestSelectionLayers::currentLineRowsOfLongLines()
@@ -173,7 +175,6 @@ void TestSelectionLayers::currentLineRowsOfLongLines()
             break;
     }
     const QList<QTextEdit::ExtraSelection> layer = editor->getExtraSelections(0);
-    QVERIFY(expected.size() > 1);
     QCOMPARE(rangesOf(layer), expected);
     for (const QTextEdit::ExtraSelection &selection : layer)
         QVERIFY(selection.format.boolProperty(QTextFormat::FullWidthSelection));

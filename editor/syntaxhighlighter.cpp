@@ -280,15 +280,19 @@ void SyntaxHighlighter::recordSummary(const BlockData *data)
     const int difference = blockCount - int(_blockSummaries.size());
     // The first block highlighted after lines were added or removed is the one where the change
     // began: the entries of the lines after it move with them.
-    if (difference > 0)
-        _blockSummaries.insert(_blockSummaries.begin() + qMin(number + 1, blockCount - difference),
-                               size_t(difference), BlockSummary());
-    else if (difference < 0)
+    if (difference > 0) {
+        const int at = qMin(number + 1, blockCount - difference);
+        _blockSummaries.insert(_blockSummaries.begin() + at, size_t(difference), BlockSummary());
+        _braceBalances.insert(at, difference);
+    } else if (difference < 0) {
         _blockSummaries.erase(_blockSummaries.begin() + number + 1,
                               _blockSummaries.begin() + number + 1 - difference);
+        _braceBalances.erase(number + 1, -difference);
+    }
     const BlockData::BraceBalance &balance = data->braceBalance();
     _blockSummaries[size_t(number)] = {data, data->serial, !data->structureMarks.isEmpty(),
                                        balance.unmatchedCloses, int(balance.unmatchedOpens.size())};
+    _braceBalances.set(number, balance.unmatchedCloses, int(balance.unmatchedOpens.size()), true);
 }
 
 bool SyntaxHighlighter::isBibtex() const

@@ -171,6 +171,8 @@ private:
     QList<QTextEdit::ExtraSelection> currentLineRows() const;
     void markUnmatchedBraces();
     void findUnmatchedBraces();
+    bool findUnmatchedBracesInTree();
+    void findUnmatchedBracesByWalk();
     bool guardCaret();
     // Editor input rules (widgettextedit_input.cpp).
     void acceptCompletion();

@@ -314,7 +314,76 @@ void WidgetTextEdit::findUnmatchedBraces()
     search.characterCount = document()->characterCount();
     search.blockCount = document()->blockCount();
     search.revision = document()->revision();
+    if (!findUnmatchedBracesInTree())
+        findUnmatchedBracesByWalk();
+}
 
+// The highlighter's tree of brace balances finds the two blocks; only their records are read.
+bool WidgetTextEdit::findUnmatchedBracesInTree()
+{
+    const std::vector<SyntaxHighlighter::BlockSummary> *summaries =
+        blockSummaries(_syntaxHighlighter, document());
+    if (!summaries)
+        return false;
+    const BraceBalanceTree &tree = _syntaxHighlighter->braceBalances();
+    // A block without a record stops the backward search: the walk knows how.
+    if (tree.blockCount() != document()->blockCount() || tree.hasBlockWithoutRecord())
+        return false;
+    auto recordOf = [&](int number, QTextBlock *block) -> const BlockData * {
+        *block = document()->findBlockByNumber(number);
+        const BlockData *data = blockData(*block);
+        return data && (*summaries)[size_t(number)].data == data ? data : nullptr;
+    };
+
+    std::pair<QTextBlock, int> stray;
+    int depth = 0;
+    const int strayNumber = tree.firstStray(&depth);
+    if (strayNumber >= 0) {
+        QTextBlock block;
+        const BlockData *data = recordOf(strayNumber, &block);
+        if (!data)
+            return false;
+        int local = 0;
+        for (const BracketMark *mark : data->bracketMarks) {
+            if (mark->type == BracketMark::OpenBrace) {
+                ++local;
+            } else if (mark->type == BracketMark::CloseBrace) {
+                if (local > 0)
+                    --local;
+                else if (depth > 0)
+                    --depth;
+                else {
+                    stray = {block, mark->position};
+                    break;
+                }
+            }
+        }
+        if (!stray.first.isValid())
+            return false;
+    }
+
+    std::pair<QTextBlock, int> open;
+    int after = 0;
+    const int openNumber = tree.lastOpen(&after);
+    if (openNumber >= 0) {
+        QTextBlock block;
+        const BlockData *data = recordOf(openNumber, &block);
+        if (!data)
+            return false;
+        const QVector<int> &opens = data->braceBalance().unmatchedOpens;
+        const int index = opens.size() - 1 - after;
+        if (index < 0 || index >= opens.size())
+            return false;
+        open = {block, opens.at(index)};
+    }
+    _braceSearch.open = open;
+    _braceSearch.stray = stray;
+    return true;
+}
+
+void WidgetTextEdit::findUnmatchedBracesByWalk()
+{
+    BraceSearch &search = _braceSearch;
     const QTextBlock last = document()->lastBlock();
     // Braces as (block, column); the document position is only taken for the two found ones.
     std::vector<std::pair<QTextBlock, int>> open;

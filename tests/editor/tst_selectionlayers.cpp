@@ -56,8 +56,12 @@ private slots:
     void unmatchedBraces_data();
     void unmatchedBraces();
     void unmatchedBracesFollowEdits();
+    void unmatchedBracesOfLongTexts_data();
+    void unmatchedBracesOfLongTexts();
 
 private:
+    Ranges searchedUnmatchedBraces() const;
+
     std::unique_ptr<EditorFixture> _fixture;
 };
 
@@ -387,22 +391,71 @@ void TestSelectionLayers::unmatchedBracesFollowEdits()
                 cursor.insertText(pieces[random() % pieces.size()]);
             }
             editor->matchAll();
-            const Ranges found = rangesOf(editor->getExtraSelections(6));
-
-            const QTextBlock last = document->lastBlock();
-            const auto *lastData = dynamic_cast<const BlockData *>(last.userData());
-            QVERIFY(lastData);
-            const int open = editor->matchBackward(last, BracketMark::CloseBrace,
-                                                   lastData->brackets().size() - 1, 0);
-            const int stray =
-                editor->matchForward(document->firstBlock(), BracketMark::OpenBrace, 0, 0);
-            Ranges expected;
-            if (stray != -1)
-                expected << qMakePair(0, stray);
-            else if (open != -1)
-                expected << qMakePair(open, last.position() + last.length() - 1);
-            QVERIFY2(found == expected, qPrintable(document->toPlainText()));
+            QVERIFY2(rangesOf(editor->getExtraSelections(6)) == searchedUnmatchedBraces(),
+                     qPrintable(document->toPlainText()));
         }
+    }
+}
+
+// The unmatched-brace layer as the two searches over the records give it: the first "}" that
+// closes nothing, else the last "{" that nothing closes.
+Ranges TestSelectionLayers::searchedUnmatchedBraces() const
+{
+    WidgetTextEdit *editor = _fixture->editor.get();
+    QTextDocument *document = editor->document();
+    const QTextBlock last = document->lastBlock();
+    const auto *lastData = dynamic_cast<const BlockData *>(last.userData());
+    if (!lastData)
+        return {{-1, -1}};
+    const int open =
+        editor->matchBackward(last, BracketMark::CloseBrace, lastData->brackets().size() - 1, 0);
+    const int stray = editor->matchForward(document->firstBlock(), BracketMark::OpenBrace, 0, 0);
+    Ranges expected;
+    if (stray != -1)
+        expected << qMakePair(0, stray);
+    else if (open != -1)
+        expected << qMakePair(open, last.position() + last.length() - 1);
+    return expected;
+}
+
+void TestSelectionLayers::unmatchedBracesOfLongTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nested braces") << QString(20000, '{');
+    QTest::newRow("closing braces") << QString(20000, '}');
+    QTest::newRow("brace pairs") << QString("{}").repeated(10000);
+    QTest::newRow("opened then closed") << QString(5000, '{') + QString(4990, '}');
+    QTest::newRow("lines of braces") << QString("{\n{}}\n}{\n").repeated(3000);
+    QTest::newRow("many balanced lines") << QString("a{b}c\n").repeated(20000) + "{";
+    QTest::newRow("escaped and commented")
+        << QString("\\{ % }\n\\verb|}| {\n").repeated(2000);
+}
+
+void TestSelectionLayers::unmatchedBracesOfLongTexts()
+{
+    // After edits that add and remove characters and lines anywhere, the layer is what the
+    // searches over the records give.
+    QFETCH(QString, text);
+    WidgetTextEdit *editor = _fixture->editor.get();
+    QTextDocument *document = editor->document();
+    _fixture->setText(text);
+    editor->matchAll();
+    QCOMPARE(rangesOf(editor->getExtraSelections(6)), searchedUnmatchedBraces());
+    const QStringList pieces = {"{", "}", "\n", "}\n{", "{\n\n}", "a"};
+    std::mt19937 random(20261231);
+    for (int edit = 0; edit < 30; ++edit) {
+        QTextCursor cursor(document);
+        cursor.setPosition(int(random() % document->characterCount()));
+        if (random() % 3 == 0) {
+            cursor.setPosition(qMin(document->characterCount() - 1,
+                                    cursor.position() + int(random() % 40)),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            cursor.insertText(pieces[random() % pieces.size()].repeated(int(random() % 5) + 1));
+        }
+        editor->setTextCursor(cursor);
+        QCOMPARE(rangesOf(editor->getExtraSelections(6)), searchedUnmatchedBraces());
     }
 }
 

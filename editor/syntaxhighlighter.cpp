@@ -373,7 +373,8 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
             ++braces.last();
             argumentPending = false;
         } else {
-            if (argumentPending && !isBlank(ch) && braces.last() == 0 && braces.size() > 1) {
+            if (argumentPending && !isBlank(ch) && braces.constLast() == 0 &&
+                braces.size() > 1) {
                 // The argument never came: read the previous character again in the outer state.
                 braces.removeLast();
                 i = qMax(i - 1, 0);
@@ -396,7 +397,7 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
         bool loopEnded = false;
         switch (state) {
         case BlockData::Text:
-            if (!isBlank(ch) && braces.last() == 0 && braces.size() > 1) {
+            if (!isBlank(ch) && braces.constLast() == 0 && braces.size() > 1) {
                 // A text argument inside math has ended.
                 braces.removeLast();
                 state = BlockData::Math;
@@ -417,7 +418,7 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
             break;
 
         case BlockData::Other:
-            if (isBlank(ch) || braces.last() != 0) {
+            if (isBlank(ch) || braces.constLast() != 0) {
                 collectEnvironmentName(beginName, beginPending, ch);
                 collectEnvironmentName(endName, endPending, ch);
                 setFormat(i, 1, formats.other);
@@ -543,7 +544,7 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
         }
 
         case BlockData::Option:
-            if (isBlank(ch) || brackets.last() != 0) {
+            if (isBlank(ch) || brackets.constLast() != 0) {
                 setFormat(i, 1, formats.option);
                 break;
             }
@@ -578,11 +579,11 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
 
         if (braces.isEmpty())
             braces.append(0);
-        if (braces.last() < 0)
+        if (braces.constLast() < 0)
             braces.last() = 0;
         if (brackets.isEmpty())
             brackets.append(0);
-        if (brackets.last() < 0)
+        if (brackets.constLast() < 0)
             brackets.last() = 0;
         if (step == Reread)
             --i;
@@ -609,7 +610,7 @@ void SyntaxHighlighter::finishBlock(const QString &text, BlockData *data)
 {
     const QVector<int> &braces = data->endState.braceStack;
     const QTextBlock next = currentBlock().next();
-    if (!next.isValid() && (braces.size() > 1 || braces.last() != 0)) {
+    if (!next.isValid() && (braces.size() > 1 || braces.constLast() != 0)) {
         // An opening brace of the document is never closed.
         QTextCharFormat unbalanced;
         unbalanced.setForeground(QBrush(QColor(255, 0, 0, 255)));

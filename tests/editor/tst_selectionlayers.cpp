@@ -58,9 +58,11 @@ private slots:
     void unmatchedBracesFollowEdits();
     void unmatchedBracesOfLongTexts_data();
     void unmatchedBracesOfLongTexts();
+    void secondEditorOfTheDocument();
 
 private:
     Ranges searchedUnmatchedBraces() const;
+    static Ranges searchedUnmatchedBraces(WidgetTextEdit *editor);
 
     std::unique_ptr<EditorFixture> _fixture;
 };
@@ -401,7 +403,11 @@ void TestSelectionLayers::unmatchedBracesFollowEdits()
 // closes nothing, else the last "{" that nothing closes.
 Ranges TestSelectionLayers::searchedUnmatchedBraces() const
 {
-    WidgetTextEdit *editor = _fixture->editor.get();
+    return searchedUnmatchedBraces(_fixture->editor.get());
+}
+
+Ranges TestSelectionLayers::searchedUnmatchedBraces(WidgetTextEdit *editor)
+{
     QTextDocument *document = editor->document();
     const QTextBlock last = document->lastBlock();
     const auto *lastData = dynamic_cast<const BlockData *>(last.userData());
@@ -456,6 +462,52 @@ void TestSelectionLayers::unmatchedBracesOfLongTexts()
         }
         editor->setTextCursor(cursor);
         QCOMPARE(rangesOf(editor->getExtraSelections(6)), searchedUnmatchedBraces());
+    }
+}
+
+void TestSelectionLayers::secondEditorOfTheDocument()
+{
+    // A second editor on the same document and highlighter, as the split view has, follows the
+    // edits made in the first one.
+    WidgetTextEdit *first = _fixture->editor.get();
+    QTextDocument *document = first->document();
+    std::unique_ptr<WidgetTextEdit> second(new WidgetTextEdit(nullptr));
+    second->setDocument(document);
+    second->setSyntaxHighlighter(_fixture->highlighter.get());
+    second->resize(300, 400);
+    second->show();
+    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+    _fixture->setText(QString("{a}\n").repeated(200) + QString("{").repeated(3000) + "\n}");
+    const QStringList pieces = {"{", "}", "\n", "}\n{", "a"};
+    std::mt19937 random(20261231);
+    for (int edit = 0; edit < 30; ++edit) {
+        QTextCursor cursor(document);
+        cursor.setPosition(int(random() % document->characterCount()));
+        if (random() % 3 == 0) {
+            cursor.setPosition(qMin(document->characterCount() - 1,
+                                    cursor.position() + int(random() % 20)),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            cursor.insertText(pieces[random() % pieces.size()]);
+        }
+        first->setTextCursor(cursor);
+        QCOMPARE(rangesOf(first->getExtraSelections(6)), searchedUnmatchedBraces(first));
+        QTextCursor elsewhere(document);
+        elsewhere.setPosition(int(random() % document->characterCount()));
+        second->setTextCursor(elsewhere);
+        QCOMPARE(rangesOf(second->getExtraSelections(6)), searchedUnmatchedBraces(second.get()));
+
+        // The second editor's current line is shaded on each of its own rows.
+        const QTextBlock block = elsewhere.block();
+        Ranges rows;
+        QTextCursor down(block);
+        while (down.block() == block) {
+            rows << qMakePair(down.position(), down.position());
+            if (!down.movePosition(QTextCursor::Down))
+                break;
+        }
+        QCOMPARE(rangesOf(second->getExtraSelections(0)), rows);
     }
 }
 

@@ -202,11 +202,12 @@ private:
     int _blockCount = 0;
     QMap<int, QList<QTextEdit::ExtraSelection>> _extraSelections;
     // The current-line layer, kept as its line (a cursor at its start) and format: its rows are
-    // made when the layer is read.
+    // made when the layer is read. What is painted for it is made once per line.
     struct CurrentLine
     {
         QTextCursor start;
         QTextCharFormat format;
+        QList<QTextEdit::ExtraSelection> painted;
     };
     CurrentLine _currentLine;
     // The last unmatched-brace search: the last opening brace that nothing closes and the first

@@ -102,27 +102,7 @@ QList<QTextEdit::ExtraSelection> WidgetTextEdit::currentLineRows() const
 
 void WidgetTextEdit::refreshExtraSelections()
 {
-    QList<QTextEdit::ExtraSelection> combined;
-    if (!_currentLine.start.isNull()) {
-        // The rows of the current line are painted as the whole line and its last row: the
-        // plain-text editor lays out and draws every visible row again for each selection, and
-        // placing a cursor at a row costs the line's length, so a selection per row would cost
-        // the rows times the line. Both shade each row's text and the width to its right.
-        const QTextBlock block = _currentLine.start.block();
-        QTextEdit::ExtraSelection selection;
-        selection.format = _currentLine.format;
-        selection.cursor = QTextCursor(block);
-        const QTextLayout *layout = block.layout();
-        if (layout->lineCount() == 0)
-            document()->documentLayout()->blockBoundingRect(block);
-        if (layout->lineCount() > 1) {
-            const int end = block.position() + block.length() - 1;
-            selection.cursor.setPosition(end, QTextCursor::KeepAnchor);
-            combined << selection;
-            selection.cursor.setPosition(end);
-        }
-        combined << selection;
-    }
+    QList<QTextEdit::ExtraSelection> combined = _currentLine.painted;
     for (const QList<QTextEdit::ExtraSelection> &layer : qAsConst(_extraSelections)) {
         for (const QTextEdit::ExtraSelection &selection : layer) {
             if (!selection.cursor.isNull() &&
@@ -143,6 +123,23 @@ void WidgetTextEdit::highlightLine(const QTextBlock &block, const QString &forma
         _currentLine.start = QTextCursor(block);
         _currentLine.format.setBackground(format.background());
         _currentLine.format.setProperty(QTextFormat::FullWidthSelection, true);
+        // The rows are painted as the whole line and its last row: the plain-text editor lays
+        // out and draws every visible row again for each selection, and placing a cursor at a
+        // row costs the line's length, so a selection per row would cost the rows times the
+        // line. Both shade each row's text and the width to its right.
+        QTextEdit::ExtraSelection selection;
+        selection.format = _currentLine.format;
+        selection.cursor = QTextCursor(block);
+        const QTextLayout *layout = block.layout();
+        if (layout->lineCount() == 0)
+            document()->documentLayout()->blockBoundingRect(block);
+        if (layout->lineCount() > 1) {
+            const int end = block.position() + block.length() - 1;
+            selection.cursor.setPosition(end, QTextCursor::KeepAnchor);
+            _currentLine.painted << selection;
+            selection.cursor.setPosition(end);
+        }
+        _currentLine.painted << selection;
     }
     refreshExtraSelections();
 }

@@ -5,9 +5,11 @@
 BraceBalanceTree::Node BraceBalanceTree::combine(const Node &left, const Node &right)
 {
     // The closing braces of the right part first close what the left part left open.
+    const Balance &l = left.balance;
+    const Balance &r = right.balance;
     Node node;
-    node.balance.closes = left.balance.closes + std::max(0, right.balance.closes - left.balance.opens);
-    node.balance.opens = right.balance.opens + std::max(0, left.balance.opens - right.balance.closes);
+    node.balance.closes = l.closes + std::max(0, r.closes - l.opens);
+    node.balance.opens = r.opens + std::max(0, l.opens - r.closes);
     node.withoutRecord = left.withoutRecord + right.withoutRecord;
     return node;
 }

@@ -6,9 +6,15 @@ namespace {
 
 template <typename Mark> void insertSorted(QVector<Mark *> &marks, Mark *mark)
 {
-    auto at = std::find_if(marks.begin(), marks.end(), [mark](const Mark *existing) {
-        return existing->position >= mark->position;
-    });
+    // Marks mostly come in the order of their positions: the end is tried first.
+    if (marks.isEmpty() || marks.last()->position < mark->position) {
+        marks.append(mark);
+        return;
+    }
+    auto at = std::lower_bound(marks.begin(), marks.end(), mark,
+                               [](const Mark *existing, const Mark *added) {
+                                   return existing->position < added->position;
+                               });
     marks.insert(at, mark);
 }
 
@@ -61,6 +67,22 @@ bool BlockData::isInsideDollar(int column) const
 void BlockData::insertBracketMark(BracketMark *mark)
 {
     insertSorted(bracketMarks, mark);
+}
+
+void BlockData::mergeBracketMarks(QVector<BracketMark *> &marks)
+{
+    QVector<BracketMark *> merged;
+    merged.reserve(bracketMarks.size() + marks.size());
+    auto older = bracketMarks.cbegin();
+    for (BracketMark *mark : qAsConst(marks)) {
+        while (older != bracketMarks.cend() && (*older)->position < mark->position)
+            merged.append(*older++);
+        merged.append(mark);
+    }
+    while (older != bracketMarks.cend())
+        merged.append(*older++);
+    bracketMarks.swap(merged);
+    marks.clear();
 }
 
 void BlockData::insertStructureMark(StructureMark *mark)

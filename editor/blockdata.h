@@ -39,6 +39,8 @@ public:
     // Take ownership and keep the marks sorted by position, a new mark before older ones there.
     void insertBracketMark(BracketMark *mark);
     void insertStructureMark(StructureMark *mark);
+    // Takes ownership of marks sorted by position, as if each was inserted in turn.
+    void mergeBracketMarks(QVector<BracketMark *> &marks);
 
     // The value with which a number of a previous block's end state enters the next block.
     static int mapStartState(int value);

@@ -128,6 +128,90 @@ void collectEnvironmentName(QString &name, bool &pending, QChar ch)
     }
 }
 
+// Finds what the patterns \\begin\{([^\}]*)\}, \\end\{([^\}]*)\} and
+// \\((sub)*)(chapter|paragraph|section)\{([^\}]*)\} find from a position, in time linear in the
+// line over all the searches of a line: the "}" that closes a candidate is looked for once for
+// all the candidates before it, and once none follows no later candidate can match.
+class ClosedArgumentScan
+{
+public:
+    ClosedArgumentScan(const QString &text, QLatin1String prefix)
+        : _text(text)
+        , _prefix(prefix)
+    {
+    }
+
+    // The position of the next match of prefix, "{" included, and its closing "}", or -1.
+    int next(int from)
+    {
+        if (_noClose)
+            return -1;
+        const int p = _text.indexOf(_prefix, from);
+        if (p < 0 || !closeAfter(p + _prefix.size()))
+            return -1;
+        _argumentStart = p + _prefix.size();
+        return p;
+    }
+
+    // The next sectioning command from a position, or -1.
+    int nextSection(int from)
+    {
+        static const QLatin1String kinds[] = {QLatin1String("chapter"),
+                                              QLatin1String("paragraph"),
+                                              QLatin1String("section")};
+        const int length = _text.length();
+        for (int p = _text.indexOf(QLatin1Char('\\'), from); p >= 0 && !_noClose;
+             p = _text.indexOf(QLatin1Char('\\'), p + 1)) {
+            int q = p + 1;
+            _subCount = 0;
+            while (_text.midRef(q, 3) == QLatin1String("sub")) {
+                q += 3;
+                ++_subCount;
+            }
+            for (const QLatin1String &kind : kinds) {
+                const int open = q + kind.size();
+                if (open < length && _text.at(open) == QLatin1Char('{') &&
+                    _text.midRef(q, kind.size()) == kind) {
+                    if (!closeAfter(open + 1))
+                        return -1;
+                    _kind = _text.midRef(q, kind.size());
+                    _argumentStart = open + 1;
+                    return p;
+                }
+            }
+        }
+        return -1;
+    }
+
+    QString argument() const { return _text.mid(_argumentStart, _close - _argumentStart); }
+    // Just after the closing "}" of the last match.
+    int end() const { return _close + 1; }
+    QStringRef sectionKind() const { return _kind; }
+    int subCount() const { return _subCount; }
+
+private:
+    // Whether a "}" comes at or after the position; keeps the first one.
+    bool closeAfter(int position)
+    {
+        if (_close < position) {
+            _close = _text.indexOf(QLatin1Char('}'), position);
+            if (_close < 0) {
+                _noClose = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const QString &_text;
+    QLatin1String _prefix;
+    int _close = -1;
+    bool _noClose = false;
+    int _argumentStart = 0;
+    int _subCount = 0;
+    QStringRef _kind;
+};
+
 BlockData *blockData(const QTextBlock &block)
 {
     return block.isValid() ? dynamic_cast<BlockData *>(block.userData()) : nullptr;
@@ -196,15 +280,19 @@ void SyntaxHighlighter::recordSummary(const BlockData *data)
     const int difference = blockCount - int(_blockSummaries.size());
     // The first block highlighted after lines were added or removed is the one where the change
     // began: the entries of the lines after it move with them.
-    if (difference > 0)
-        _blockSummaries.insert(_blockSummaries.begin() + qMin(number + 1, blockCount - difference),
-                               size_t(difference), BlockSummary());
-    else if (difference < 0)
+    if (difference > 0) {
+        const int at = qMin(number + 1, blockCount - difference);
+        _blockSummaries.insert(_blockSummaries.begin() + at, size_t(difference), BlockSummary());
+        _braceBalances.insert(at, difference);
+    } else if (difference < 0) {
         _blockSummaries.erase(_blockSummaries.begin() + number + 1,
                               _blockSummaries.begin() + number + 1 - difference);
+        _braceBalances.erase(number + 1, -difference);
+    }
     const BlockData::BraceBalance &balance = data->braceBalance();
     _blockSummaries[size_t(number)] = {data, data->serial, !data->structureMarks.isEmpty(),
                                        balance.unmatchedCloses, int(balance.unmatchedOpens.size())};
+    _braceBalances.set(number, balance.unmatchedCloses, int(balance.unmatchedOpens.size()), true);
 }
 
 bool SyntaxHighlighter::isBibtex() const
@@ -285,7 +373,8 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
             ++braces.last();
             argumentPending = false;
         } else {
-            if (argumentPending && !isBlank(ch) && braces.last() == 0 && braces.size() > 1) {
+            if (argumentPending && !isBlank(ch) && braces.constLast() == 0 &&
+                braces.size() > 1) {
                 // The argument never came: read the previous character again in the outer state.
                 braces.removeLast();
                 i = qMax(i - 1, 0);
@@ -308,7 +397,7 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
         bool loopEnded = false;
         switch (state) {
         case BlockData::Text:
-            if (!isBlank(ch) && braces.last() == 0 && braces.size() > 1) {
+            if (!isBlank(ch) && braces.constLast() == 0 && braces.size() > 1) {
                 // A text argument inside math has ended.
                 braces.removeLast();
                 state = BlockData::Math;
@@ -329,7 +418,7 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
             break;
 
         case BlockData::Other:
-            if (isBlank(ch) || braces.last() != 0) {
+            if (isBlank(ch) || braces.constLast() != 0) {
                 collectEnvironmentName(beginName, beginPending, ch);
                 collectEnvironmentName(endName, endPending, ch);
                 setFormat(i, 1, formats.other);
@@ -455,7 +544,7 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
         }
 
         case BlockData::Option:
-            if (isBlank(ch) || brackets.last() != 0) {
+            if (isBlank(ch) || brackets.constLast() != 0) {
                 setFormat(i, 1, formats.option);
                 break;
             }
@@ -490,11 +579,11 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
 
         if (braces.isEmpty())
             braces.append(0);
-        if (braces.last() < 0)
+        if (braces.constLast() < 0)
             braces.last() = 0;
         if (brackets.isEmpty())
             brackets.append(0);
-        if (brackets.last() < 0)
+        if (brackets.constLast() < 0)
             brackets.last() = 0;
         if (step == Reread)
             --i;
@@ -521,7 +610,7 @@ void SyntaxHighlighter::finishBlock(const QString &text, BlockData *data)
 {
     const QVector<int> &braces = data->endState.braceStack;
     const QTextBlock next = currentBlock().next();
-    if (!next.isValid() && (braces.size() > 1 || braces.last() != 0)) {
+    if (!next.isValid() && (braces.size() > 1 || braces.constLast() != 0)) {
         // An opening brace of the document is never closed.
         QTextCharFormat unbalanced;
         unbalanced.setForeground(QBrush(QColor(255, 0, 0, 255)));
@@ -535,11 +624,6 @@ void SyntaxHighlighter::finishBlock(const QString &text, BlockData *data)
 
 void SyntaxHighlighter::recordStructure(const QString &text, BlockData *data) const
 {
-    static QRegExp begin(QStringLiteral(R"re(\\begin\{([^\}]*)\})re"));
-    static QRegExp end(QStringLiteral(R"re(\\end\{([^\}]*)\})re"));
-    static QRegExp section(
-        QStringLiteral(R"re(\\((sub)*)(chapter|paragraph|section)\{([^\}]*)\})re"));
-
     const int blockNumber = currentBlock().blockNumber();
     auto stateAt = [data](int position) { return data->characters[position].state; };
     auto isHidden = [&stateAt](int position) {
@@ -555,7 +639,11 @@ void SyntaxHighlighter::recordStructure(const QString &text, BlockData *data) co
     // Opening brackets are "\left" with its delimiter, "{", "[" and "("; closing ones "\right"
     // with its delimiter, "}", "]" and ")". Scanned by hand: a regular expression costs more
     // than the rest of the highlighting of a block.
-    auto recordBrackets = [&](QLatin1String word, const char kinds[3], int otherwise) {
+    // The closing kinds are merged in after the opening ones: inserting each into the middle
+    // would cost the block's brackets per bracket.
+    QVector<BracketMark *> closing;
+    auto recordBrackets = [&](QLatin1String word, const char kinds[3], int otherwise,
+                              QVector<BracketMark *> *into) {
         int length = 0;
         for (int p = findBracket(text, 0, word, kinds, &length); p >= 0;
              p = findBracket(text, p + length, word, kinds, &length)) {
@@ -571,11 +659,15 @@ void SyntaxHighlighter::recordStructure(const QString &text, BlockData *data) co
                                   : bracket == QLatin1Char(kinds[1]) ? 1
                                                                      : 2];
             }
-            data->insertBracketMark(new BracketMark{type, p, length});
+            if (into)
+                into->append(new BracketMark{type, p, length});
+            else
+                data->insertBracketMark(new BracketMark{type, p, length});
         }
     };
-    recordBrackets(QLatin1String("left"), "{[(", BracketMark::Left);
-    recordBrackets(QLatin1String("right"), "}])", BracketMark::Right);
+    recordBrackets(QLatin1String("left"), "{[(", BracketMark::Left, nullptr);
+    recordBrackets(QLatin1String("right"), "}])", BracketMark::Right, &closing);
+    data->mergeBracketMarks(closing);
 
     // The patterns below only match where their literal part is: most lines have none of them.
     const bool hasBegin = text.contains(QLatin1String("\\begin{"));
@@ -583,25 +675,28 @@ void SyntaxHighlighter::recordStructure(const QString &text, BlockData *data) co
     const bool hasSection = text.contains(QLatin1String("section{")) ||
                             text.contains(QLatin1String("chapter{")) ||
                             text.contains(QLatin1String("paragraph{"));
-    for (int p = hasBegin ? begin.indexIn(text, 0) : -1; p >= 0; p = begin.indexIn(text, p + 1)) {
+    ClosedArgumentScan beginScan(text, QLatin1String("\\begin{"));
+    for (int p = hasBegin ? beginScan.next(0) : -1; p >= 0; p = beginScan.next(p + 1)) {
         if (isHidden(p))
             continue;
-        const QString name = begin.cap(1);
+        const QString name = beginScan.argument();
         if (name == QLatin1String("document"))
             data->insertStructureMark(new StructureMark{StructureMark::Section, 1, p, blockNumber,
                                                         QStringLiteral("Document")});
         data->insertStructureMark(new StructureMark{StructureMark::Begin, 0, p, blockNumber, name});
     }
-    for (int p = hasEnd ? end.indexIn(text, 0) : -1; p >= 0; p = end.indexIn(text, p + 1)) {
+    ClosedArgumentScan endScan(text, QLatin1String("\\end{"));
+    for (int p = hasEnd ? endScan.next(0) : -1; p >= 0; p = endScan.next(p + 1)) {
         if (isHidden(p))
             continue;
-        data->insertStructureMark(new StructureMark{
-            StructureMark::End, 0, p + end.matchedLength() + 1, blockNumber, end.cap(1)});
+        data->insertStructureMark(new StructureMark{StructureMark::End, 0, endScan.end() + 1,
+                                                    blockNumber, endScan.argument()});
     }
-    for (int p = hasSection ? section.indexIn(text, 0) : -1; p >= 0;
-         p = section.indexIn(text, p + 1)) {
-        const QString kind = section.cap(3);
-        const int subCount = section.cap(1).length() / 3;
+    ClosedArgumentScan sectionScan(text, QLatin1String("\\"));
+    for (int p = hasSection ? sectionScan.nextSection(0) : -1; p >= 0;
+         p = sectionScan.nextSection(p + 1)) {
+        const QStringRef kind = sectionScan.sectionKind();
+        const int subCount = sectionScan.subCount();
         int level = 3;
         if (kind == QLatin1String("chapter"))
             level = 2;
@@ -609,8 +704,8 @@ void SyntaxHighlighter::recordStructure(const QString &text, BlockData *data) co
             level = 6;
         else if (subCount <= 2)
             level = 3 + subCount;
-        data->insertStructureMark(
-            new StructureMark{StructureMark::Section, level, p, blockNumber, section.cap(4)});
+        data->insertStructureMark(new StructureMark{StructureMark::Section, level, p, blockNumber,
+                                                    sectionScan.argument()});
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <editor/bracebalancetree.h>
+
 #include <QSyntaxHighlighter>
 
 #include <vector>
@@ -28,6 +30,8 @@ public:
         int unmatchedOpens = 0;
     };
     const std::vector<BlockSummary> &blockSummaries() const { return _blockSummaries; }
+    // The brace balances of the same entries.
+    const BraceBalanceTree &braceBalances() const { return _braceBalances; }
 
 protected:
     void highlightBlock(const QString &text) override;
@@ -44,6 +48,7 @@ private:
 
     HighlighterContext *_widgetFile;
     std::vector<BlockSummary> _blockSummaries;
+    BraceBalanceTree _braceBalances;
     QString _codecName;
     QTextCodec *_codec = nullptr;
     bool _codecKnown = false;

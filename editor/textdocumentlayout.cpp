@@ -8,6 +8,13 @@
 
 #include <climits>
 
+namespace {
+
+// From this length on a block keeps its shaped text between layouts.
+const int LongBlockLength = 2000;
+
+} // namespace
+
 TextDocumentLayout::TextDocumentLayout(QTextDocument *document)
     : QPlainTextDocumentLayout(document)
     , _metrics(new Metrics)
@@ -69,6 +76,10 @@ void TextDocumentLayout::layoutBlock(const QTextBlock &block)
     QTextLayout *layout = block.layout();
     const QTextOption option = doc->defaultTextOption();
     layout->setTextOption(option);
+    // A layout drops its shaped text once laid out, and each later cursor placement, cursor
+    // paint or row lookup in the block shapes the whole block again, with all its formats: a
+    // long block keeps its shaped text.
+    layout->setCacheEnabled(block.length() > LongBlockLength);
 
     qreal extra = 0;
     if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)

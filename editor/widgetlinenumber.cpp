@@ -112,15 +112,34 @@ void WidgetLineNumber::paintEvent(QPaintEvent *)
     const bool changeMarkers =
         QSettings().value(QStringLiteral("blockChangeMarkerEnable"), true).toBool();
 
+    // The editor's geometry of a block adds up the heights of the blocks from the first visible
+    // one: the tops are added up here in the same order, once for all the blocks painted.
+    const QTextDocument *textDocument = _widgetTextEdit->document();
+    const QAbstractTextDocumentLayout *layout = textDocument->documentLayout();
     int n = _firstVisibleBlock;
-    for (QTextBlock block = _widgetTextEdit->document()->findBlockByNumber(n);
-         block.isValid() && n < blockCount; block = block.next(), ++n) {
-        const QRectF geometry = _widgetTextEdit->blockGeometry(block);
-        const int top = int(geometry.top()) + _contentOffset;
+    QTextBlock block = textDocument->findBlockByNumber(n);
+    qreal blockTop = block.isValid() ? _widgetTextEdit->blockGeometry(block).top() : 0;
+    for (; block.isValid() && n < blockCount;
+         blockTop += block.isVisible() ? layout->blockBoundingRect(block).height() : 0,
+         block = block.next(), ++n) {
+        const int top = int(blockTop) + _contentOffset;
         if (top > H - 1)
             break;
-        if (!block.isVisible())
+        if (!block.isVisible()) {
+            // Folded lines are passed at once: the next visible block is the one that holds the
+            // next line. A hidden block adds no height.
+            const QTextBlock visible =
+                textDocument->findBlockByLineNumber(block.firstLineNumber());
+            if (!visible.isValid()) {
+                n = blockCount;
+                break;
+            }
+            if (visible.blockNumber() > n + 1) {
+                n = visible.blockNumber() - 1;
+                block = visible.previous();
+            }
             continue;
+        }
         if (n == _currentBlock) {
             painter.setPen(penB);
             painter.setFont(fontB);

@@ -169,8 +169,11 @@ private:
     bool hasArgumentWithin(int start, int end) const;
     static BlockData *blockData(const QTextBlock &block);
     void highlightLine(const QTextBlock &block, const QString &formatName);
+    QList<QTextEdit::ExtraSelection> currentLineRows() const;
     void markUnmatchedBraces();
     void findUnmatchedBraces();
+    bool findUnmatchedBracesInTree();
+    void findUnmatchedBracesByWalk();
     bool guardCaret();
     // Editor input rules (widgettextedit_input.cpp).
     void acceptCompletion();
@@ -199,6 +202,15 @@ private:
     QMap<int, int> _foldedBlocks;
     int _blockCount = 0;
     QMap<int, QList<QTextEdit::ExtraSelection>> _extraSelections;
+    // The current-line layer, kept as its line (a cursor at its start) and format: its rows are
+    // made when the layer is read. What is painted for it is made once per line.
+    struct CurrentLine
+    {
+        QTextCursor start;
+        QTextCharFormat format;
+        QList<QTextEdit::ExtraSelection> painted;
+    };
+    CurrentLine _currentLine;
     // The last unmatched-brace search: the last opening brace that nothing closes and the first
     // closing brace that closes nothing (invalid blocks when none), and what it was made from.
     struct BraceSearch

@@ -72,24 +72,50 @@ const QRegExp &WidgetTextEdit::placeholderPattern()
 void WidgetTextEdit::addExtraSelections(const QList<QTextEdit::ExtraSelection> &selections,
                                         int layer)
 {
+    if (layer == CurrentLineLayer)
+        _currentLine = CurrentLine();
     _extraSelections.insert(layer, selections);
     refreshExtraSelections();
 }
 
 QList<QTextEdit::ExtraSelection> WidgetTextEdit::getExtraSelections(int layer) const
 {
+    if (layer == CurrentLineLayer && !_currentLine.start.isNull())
+        return currentLineRows();
     return _extraSelections.value(layer);
 }
 
 void WidgetTextEdit::removeExtraSelections(int layer)
 {
+    if (layer == CurrentLineLayer)
+        _currentLine = CurrentLine();
     _extraSelections.remove(layer);
     refreshExtraSelections();
 }
 
+// One selection at the start of each visual row, as a cursor moved down row by row meets them.
+QList<QTextEdit::ExtraSelection> WidgetTextEdit::currentLineRows() const
+{
+    QList<QTextEdit::ExtraSelection> rows;
+    const QTextBlock block = _currentLine.start.block();
+    const QTextLayout *layout = block.layout();
+    if (layout->lineCount() == 0)
+        document()->documentLayout()->blockBoundingRect(block);
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = QTextCursor(block);
+    selection.format = _currentLine.format;
+    const int count = qMax(1, layout->lineCount());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            selection.cursor.setPosition(block.position() + layout->lineAt(i).textStart());
+        rows << selection;
+    }
+    return rows;
+}
+
 void WidgetTextEdit::refreshExtraSelections()
 {
-    QList<QTextEdit::ExtraSelection> combined;
+    QList<QTextEdit::ExtraSelection> combined = _currentLine.painted;
     for (const QList<QTextEdit::ExtraSelection> &layer : qAsConst(_extraSelections)) {
         for (const QTextEdit::ExtraSelection &selection : layer) {
             if (!selection.cursor.isNull() &&
@@ -104,21 +130,31 @@ void WidgetTextEdit::refreshExtraSelections()
 void WidgetTextEdit::highlightLine(const QTextBlock &block, const QString &formatName)
 {
     const QTextCharFormat format = ConfigManager::Instance.getTextCharFormat(formatName);
-    QList<QTextEdit::ExtraSelection> selections;
+    _extraSelections.remove(CurrentLineLayer);
+    _currentLine = CurrentLine();
     if (block.isValid()) {
-        QTextCursor cursor(block);
-        // One selection per visual line, so that a wrapped line is shaded on all its rows.
-        while (cursor.block() == block) {
-            QTextEdit::ExtraSelection selection;
-            selection.cursor = cursor;
-            selection.format.setBackground(format.background());
-            selection.format.setProperty(QTextFormat::FullWidthSelection, true);
-            selections << selection;
-            if (!cursor.movePosition(QTextCursor::Down))
-                break;
+        _currentLine.start = QTextCursor(block);
+        _currentLine.format.setBackground(format.background());
+        _currentLine.format.setProperty(QTextFormat::FullWidthSelection, true);
+        // The rows are painted as the whole line and its last row: the plain-text editor lays
+        // out and draws every visible row again for each selection, and placing a cursor at a
+        // row costs the line's length, so a selection per row would cost the rows times the
+        // line. Both shade each row's text and the width to its right.
+        QTextEdit::ExtraSelection selection;
+        selection.format = _currentLine.format;
+        selection.cursor = QTextCursor(block);
+        const QTextLayout *layout = block.layout();
+        if (layout->lineCount() == 0)
+            document()->documentLayout()->blockBoundingRect(block);
+        if (layout->lineCount() > 1) {
+            const int end = block.position() + block.length() - 1;
+            selection.cursor.setPosition(end, QTextCursor::KeepAnchor);
+            _currentLine.painted << selection;
+            selection.cursor.setPosition(end);
         }
+        _currentLine.painted << selection;
     }
-    addExtraSelections(selections, CurrentLineLayer);
+    refreshExtraSelections();
 }
 
 void WidgetTextEdit::highlightCurrentLine()
@@ -288,7 +324,76 @@ void WidgetTextEdit::findUnmatchedBraces()
     search.characterCount = document()->characterCount();
     search.blockCount = document()->blockCount();
     search.revision = document()->revision();
+    if (!findUnmatchedBracesInTree())
+        findUnmatchedBracesByWalk();
+}
 
+// The highlighter's tree of brace balances finds the two blocks; only their records are read.
+bool WidgetTextEdit::findUnmatchedBracesInTree()
+{
+    const std::vector<SyntaxHighlighter::BlockSummary> *summaries =
+        blockSummaries(_syntaxHighlighter, document());
+    if (!summaries)
+        return false;
+    const BraceBalanceTree &tree = _syntaxHighlighter->braceBalances();
+    // A block without a record stops the backward search: the walk knows how.
+    if (tree.blockCount() != document()->blockCount() || tree.hasBlockWithoutRecord())
+        return false;
+    auto recordOf = [&](int number, QTextBlock *block) -> const BlockData * {
+        *block = document()->findBlockByNumber(number);
+        const BlockData *data = blockData(*block);
+        return data && (*summaries)[size_t(number)].data == data ? data : nullptr;
+    };
+
+    std::pair<QTextBlock, int> stray;
+    int depth = 0;
+    const int strayNumber = tree.firstStray(&depth);
+    if (strayNumber >= 0) {
+        QTextBlock block;
+        const BlockData *data = recordOf(strayNumber, &block);
+        if (!data)
+            return false;
+        int local = 0;
+        for (const BracketMark *mark : data->bracketMarks) {
+            if (mark->type == BracketMark::OpenBrace) {
+                ++local;
+            } else if (mark->type == BracketMark::CloseBrace) {
+                if (local > 0)
+                    --local;
+                else if (depth > 0)
+                    --depth;
+                else {
+                    stray = {block, mark->position};
+                    break;
+                }
+            }
+        }
+        if (!stray.first.isValid())
+            return false;
+    }
+
+    std::pair<QTextBlock, int> open;
+    int after = 0;
+    const int openNumber = tree.lastOpen(&after);
+    if (openNumber >= 0) {
+        QTextBlock block;
+        const BlockData *data = recordOf(openNumber, &block);
+        if (!data)
+            return false;
+        const QVector<int> &opens = data->braceBalance().unmatchedOpens;
+        const int index = opens.size() - 1 - after;
+        if (index < 0 || index >= opens.size())
+            return false;
+        open = {block, opens.at(index)};
+    }
+    _braceSearch.open = open;
+    _braceSearch.stray = stray;
+    return true;
+}
+
+void WidgetTextEdit::findUnmatchedBracesByWalk()
+{
+    BraceSearch &search = _braceSearch;
     const QTextBlock last = document()->lastBlock();
     // Braces as (block, column); the document position is only taken for the two found ones.
     std::vector<std::pair<QTextBlock, int>> open;

@@ -42,6 +42,8 @@ private slots:
     void refreshCombinesLayersInOrder();
     void layerAccess();
     void currentLineCoversWrappedRows();
+    void currentLineRowsOfLongLines_data();
+    void currentLineRowsOfLongLines();
     void syncedLineUntilCursorMoves();
     void bracketMatching_data();
     void bracketMatching();
@@ -54,8 +56,14 @@ private slots:
     void unmatchedBraces_data();
     void unmatchedBraces();
     void unmatchedBracesFollowEdits();
+    void unmatchedBracesOfLongTexts_data();
+    void unmatchedBracesOfLongTexts();
+    void secondEditorOfTheDocument();
 
 private:
+    Ranges searchedUnmatchedBraces() const;
+    static Ranges searchedUnmatchedBraces(WidgetTextEdit *editor);
+
     std::unique_ptr<EditorFixture> _fixture;
 };
 
@@ -132,6 +140,63 @@ void TestSelectionLayers::currentLineCoversWrappedRows()
         const int y = int(geometry.top() + line.y() + 1);
         QCOMPARE(QColor(image.pixel(image.width() - 3, y)).rgb(), shaded);
     }
+}
+
+void TestSelectionLayers::currentLineRowsOfLongLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("words") << "a\n" + QString("lorem ipsum ").repeated(400) + "\nb" << 5;
+    QTest::newRow("indented words") << "   " + QString("lorem ipsum ").repeated(300) << 2000;
+    QTest::newRow("one letter") << QString(6000, 'a') << 6000;
+    QTest::newRow("nul characters") << QString(3000, QChar(0)) << 2990;
+    QTest::newRow("unclosed begins") << QString("\\begin{").repeated(700) << 4900;
+    QTest::newRow("a few rows") << QString("word ").repeated(60) << 3;
+    QTest::newRow("two rows") << "x\n" + QString("word ").repeated(14) + "\ny" << 8;
+    QTest::newRow("empty line") << "x\n\ny" << 2;
+}
+
+void TestSelectionLayers::currentLineRowsOfLongLines()
+{
+    // A selection at the start of each visual row of the cursor's line, as moving a cursor down
+    // row by row gives them, and the view painted as with one selection per row.
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    WidgetTextEdit *editor = _fixture->editor.get();
+    editor->resize(300, 400);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    _fixture->setText(text);
+    QTextCursor moved = editor->textCursor();
+    moved.setPosition(cursor);
+    editor->setTextCursor(moved);
+    editor->centerCursor();
+    const QTextBlock block = editor->textCursor().block();
+
+    Ranges expected;
+    QTextCursor down(block);
+    while (down.block() == block) {
+        expected << qMakePair(down.position(), down.position());
+        if (!down.movePosition(QTextCursor::Down))
+            break;
+    }
+    const QList<QTextEdit::ExtraSelection> layer = editor->getExtraSelections(0);
+    QCOMPARE(rangesOf(layer), expected);
+    for (const QTextEdit::ExtraSelection &selection : layer)
+        QVERIFY(selection.format.boolProperty(QTextFormat::FullWidthSelection));
+
+    const QImage painted = editor->viewport()->grab().toImage();
+    QList<QTextEdit::ExtraSelection> rowByRow;
+    for (int layerNumber = 0; layerNumber <= 12; ++layerNumber) {
+        for (const QTextEdit::ExtraSelection &selection :
+             editor->getExtraSelections(layerNumber)) {
+            if (selection.cursor.hasSelection() ||
+                selection.format.boolProperty(QTextFormat::FullWidthSelection))
+                rowByRow << selection;
+        }
+    }
+    editor->setExtraSelections(rowByRow);
+    QCOMPARE(editor->viewport()->grab().toImage(), painted);
 }
 
 void TestSelectionLayers::syncedLineUntilCursorMoves()
@@ -328,22 +393,121 @@ void TestSelectionLayers::unmatchedBracesFollowEdits()
                 cursor.insertText(pieces[random() % pieces.size()]);
             }
             editor->matchAll();
-            const Ranges found = rangesOf(editor->getExtraSelections(6));
-
-            const QTextBlock last = document->lastBlock();
-            const auto *lastData = dynamic_cast<const BlockData *>(last.userData());
-            QVERIFY(lastData);
-            const int open = editor->matchBackward(last, BracketMark::CloseBrace,
-                                                   lastData->brackets().size() - 1, 0);
-            const int stray =
-                editor->matchForward(document->firstBlock(), BracketMark::OpenBrace, 0, 0);
-            Ranges expected;
-            if (stray != -1)
-                expected << qMakePair(0, stray);
-            else if (open != -1)
-                expected << qMakePair(open, last.position() + last.length() - 1);
-            QVERIFY2(found == expected, qPrintable(document->toPlainText()));
+            QVERIFY2(rangesOf(editor->getExtraSelections(6)) == searchedUnmatchedBraces(),
+                     qPrintable(document->toPlainText()));
         }
+    }
+}
+
+// The unmatched-brace layer as the two searches over the records give it: the first "}" that
+// closes nothing, else the last "{" that nothing closes.
+Ranges TestSelectionLayers::searchedUnmatchedBraces() const
+{
+    return searchedUnmatchedBraces(_fixture->editor.get());
+}
+
+Ranges TestSelectionLayers::searchedUnmatchedBraces(WidgetTextEdit *editor)
+{
+    QTextDocument *document = editor->document();
+    const QTextBlock last = document->lastBlock();
+    const auto *lastData = dynamic_cast<const BlockData *>(last.userData());
+    if (!lastData)
+        return {{-1, -1}};
+    const int open =
+        editor->matchBackward(last, BracketMark::CloseBrace, lastData->brackets().size() - 1, 0);
+    const int stray = editor->matchForward(document->firstBlock(), BracketMark::OpenBrace, 0, 0);
+    Ranges expected;
+    if (stray != -1)
+        expected << qMakePair(0, stray);
+    else if (open != -1)
+        expected << qMakePair(open, last.position() + last.length() - 1);
+    return expected;
+}
+
+void TestSelectionLayers::unmatchedBracesOfLongTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nested braces") << QString(20000, '{');
+    QTest::newRow("closing braces") << QString(20000, '}');
+    QTest::newRow("brace pairs") << QString("{}").repeated(10000);
+    QTest::newRow("opened then closed") << QString(5000, '{') + QString(4990, '}');
+    QTest::newRow("lines of braces") << QString("{\n{}}\n}{\n").repeated(3000);
+    QTest::newRow("many balanced lines") << QString("a{b}c\n").repeated(20000) + "{";
+    QTest::newRow("escaped and commented")
+        << QString("\\{ % }\n\\verb|}| {\n").repeated(2000);
+}
+
+void TestSelectionLayers::unmatchedBracesOfLongTexts()
+{
+    // After edits that add and remove characters and lines anywhere, the layer is what the
+    // searches over the records give.
+    QFETCH(QString, text);
+    WidgetTextEdit *editor = _fixture->editor.get();
+    QTextDocument *document = editor->document();
+    _fixture->setText(text);
+    editor->matchAll();
+    QCOMPARE(rangesOf(editor->getExtraSelections(6)), searchedUnmatchedBraces());
+    const QStringList pieces = {"{", "}", "\n", "}\n{", "{\n\n}", "a"};
+    std::mt19937 random(20261231);
+    for (int edit = 0; edit < 30; ++edit) {
+        QTextCursor cursor(document);
+        cursor.setPosition(int(random() % document->characterCount()));
+        if (random() % 3 == 0) {
+            cursor.setPosition(qMin(document->characterCount() - 1,
+                                    cursor.position() + int(random() % 40)),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            cursor.insertText(pieces[random() % pieces.size()].repeated(int(random() % 5) + 1));
+        }
+        editor->setTextCursor(cursor);
+        QCOMPARE(rangesOf(editor->getExtraSelections(6)), searchedUnmatchedBraces());
+    }
+}
+
+void TestSelectionLayers::secondEditorOfTheDocument()
+{
+    // A second editor on the same document and highlighter, as the split view has, follows the
+    // edits made in the first one.
+    WidgetTextEdit *first = _fixture->editor.get();
+    QTextDocument *document = first->document();
+    std::unique_ptr<WidgetTextEdit> second(new WidgetTextEdit(nullptr));
+    second->setDocument(document);
+    second->setSyntaxHighlighter(_fixture->highlighter.get());
+    second->resize(300, 400);
+    second->show();
+    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+    _fixture->setText(QString("{a}\n").repeated(200) + QString("{").repeated(3000) + "\n}");
+    const QStringList pieces = {"{", "}", "\n", "}\n{", "a"};
+    std::mt19937 random(20261231);
+    for (int edit = 0; edit < 30; ++edit) {
+        QTextCursor cursor(document);
+        cursor.setPosition(int(random() % document->characterCount()));
+        if (random() % 3 == 0) {
+            cursor.setPosition(qMin(document->characterCount() - 1,
+                                    cursor.position() + int(random() % 20)),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            cursor.insertText(pieces[random() % pieces.size()]);
+        }
+        first->setTextCursor(cursor);
+        QCOMPARE(rangesOf(first->getExtraSelections(6)), searchedUnmatchedBraces(first));
+        QTextCursor elsewhere(document);
+        elsewhere.setPosition(int(random() % document->characterCount()));
+        second->setTextCursor(elsewhere);
+        QCOMPARE(rangesOf(second->getExtraSelections(6)), searchedUnmatchedBraces(second.get()));
+
+        // The second editor's current line is shaded on each of its own rows.
+        const QTextBlock block = elsewhere.block();
+        Ranges rows;
+        QTextCursor down(block);
+        while (down.block() == block) {
+            rows << qMakePair(down.position(), down.position());
+            if (!down.movePosition(QTextCursor::Down))
+                break;
+        }
+        QCOMPARE(rangesOf(second->getExtraSelections(0)), rows);
     }
 }
 

@@ -143,6 +143,50 @@ QString dollarRecords(const BlockData *data)
     return records.join(',');
 }
 
+// The structure records of a block as the patterns \begin{...}, \end{...} and the sectioning
+// commands define them, each pattern searched again from one past its previous match.
+QString patternStructureRecords(const QString &text, const BlockData *data)
+{
+    const QRegExp begin(R"re(\\begin\{([^\}]*)\})re");
+    const QRegExp end(R"re(\\end\{([^\}]*)\})re");
+    const QRegExp section(R"re(\\((sub)*)(chapter|paragraph|section)\{([^\}]*)\})re");
+    auto isHidden = [data](int position) {
+        const int state = data->characters[position].state;
+        return state == BlockData::Verbatim || state == BlockData::Comment;
+    };
+    // (position, order of insertion, record): a later record goes first at the same position.
+    QVector<std::tuple<int, int, QString>> records;
+    auto add = [&records](int type, int level, int position, const QString &name) {
+        records.append({position, -records.size(),
+                        QString("%1/%2@%3:%4").arg(type).arg(level).arg(position).arg(name)});
+    };
+    for (int p = begin.indexIn(text, 0); p >= 0; p = begin.indexIn(text, p + 1)) {
+        if (isHidden(p))
+            continue;
+        if (begin.cap(1) == "document")
+            add(StructureMark::Section, 1, p, "Document");
+        add(StructureMark::Begin, 0, p, begin.cap(1));
+    }
+    for (int p = end.indexIn(text, 0); p >= 0; p = end.indexIn(text, p + 1)) {
+        if (!isHidden(p))
+            add(StructureMark::End, 0, p + end.matchedLength() + 1, end.cap(1));
+    }
+    for (int p = section.indexIn(text, 0); p >= 0; p = section.indexIn(text, p + 1)) {
+        const int subCount = section.cap(1).length() / 3;
+        const QString kind = section.cap(3);
+        const int level = kind == "chapter"     ? 2
+                          : kind == "paragraph" ? 6
+                          : subCount <= 2       ? 3 + subCount
+                                                : 3;
+        add(StructureMark::Section, level, p, section.cap(4));
+    }
+    std::sort(records.begin(), records.end());
+    QStringList sorted;
+    for (const auto &record : records)
+        sorted << std::get<2>(record);
+    return sorted.join(' ');
+}
+
 BlockState stateWith(QVector<int> braces, QString environment = QString())
 {
     BlockState state;
@@ -184,6 +228,8 @@ private slots:
     void records_data();
     void records();
     void placeholderArguments();
+    void recordsOfLongLines_data();
+    void recordsOfLongLines();
 
     void spelling_data();
     void spelling();
@@ -719,6 +765,53 @@ void TestSyntaxHighlighter::records()
     QCOMPARE(structureRecords(data), structures);
     for (const StructureMark *mark : data->structures())
         QCOMPARE(mark->blockNumber, 1);
+}
+
+void TestSyntaxHighlighter::recordsOfLongLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unclosed begins") << QString("\\begin{").repeated(3000);
+    QTest::newRow("unclosed ends") << QString("\\end{").repeated(3000);
+    QTest::newRow("unclosed sections") << QString("\\section{").repeated(2000);
+    QTest::newRow("begins closed at the end") << QString("\\begin{").repeated(2000) + "}";
+    QTest::newRow("sections closed at the end") << QString("\\subsection{").repeated(1000) + "}";
+    QTest::newRow("nested braces") << QString(20000, '{');
+    QTest::newRow("brace pairs") << QString("{}").repeated(10000);
+    QTest::newRow("left and right") << QString("\\left( [x] \\right) ").repeated(1000);
+    QTest::newRow("environments") << QString("\\begin{a}x\\end{a}").repeated(800);
+    QTest::newRow("document") << QString("\\begin{document}\\end{document}").repeated(300);
+    QTest::newRow("kinds") << QString("\\subsubsubsection{a}\\subparagraph{b}\\chapter{c}"
+                                      "\\subsub\\sub section{d}\\chapter {e}")
+                                  .repeated(200);
+    QTest::newRow("hidden") << QString("\\verb|\\begin{x}| \\begin{y} % \\end{z}").repeated(300);
+    // Random lines of the pieces the patterns are made of.
+    const QStringList pieces = {"\\begin{", "\\end{", "\\section{", "\\sub", "section{",
+                                "chapter{", "paragraph{", "}", "{", "x", " ", "\\verb|", "|",
+                                "%", "\\"};
+    std::mt19937 random(20261231);
+    for (int row = 0; row < 40; ++row) {
+        QString text;
+        for (int k = int(random() % 400); k > 0; --k)
+            text += pieces[random() % pieces.size()];
+        QTest::newRow(qPrintable(QString("random %1").arg(row))) << text;
+    }
+}
+
+void TestSyntaxHighlighter::recordsOfLongLines()
+{
+    // The records of a line are those the patterns find, and the brackets stay in their order.
+    QFETCH(QString, text);
+    highlight(text);
+    const BlockData *data = dataOf(_document->begin());
+    QVERIFY(data);
+    QCOMPARE(structureRecords(data), patternStructureRecords(text, data));
+    const QVector<BracketMark *> brackets = data->brackets();
+    for (int i = 1; i < brackets.size(); ++i)
+        QVERIFY(brackets[i - 1]->position < brackets[i]->position);
+    int plain = 0;
+    for (QChar ch : text)
+        plain += QString("{}[]()").contains(ch) ? 1 : 0;
+    QVERIFY(brackets.size() <= plain);
 }
 
 void TestSyntaxHighlighter::placeholderArguments()

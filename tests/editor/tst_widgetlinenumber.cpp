@@ -91,6 +91,8 @@ private slots:
     void noFoldMarker();
     void foldMarkerWhenScrolled_data();
     void foldMarkerWhenScrolled();
+    void foldedMarksFollowBlockGeometry_data();
+    void foldedMarksFollowBlockGeometry();
 
 private:
     std::unique_ptr<GutterFixture> _fixture;
@@ -318,6 +320,51 @@ void TestWidgetLineNumber::foldMarkerWhenScrolled()
                                       themeColor("line-number", false));
         QCOMPARE(marks > 0, openMark);
     }
+}
+
+void TestWidgetLineNumber::foldedMarksFollowBlockGeometry_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("folds");
+    QTest::addColumn<int>("scrollTo");
+    const QString lines = QString("line\n").repeated(3000);
+    const QString wrapped = QString("word ").repeated(40) + "\n";
+    QTest::newRow("folds one after another") << lines << QList<int>{2, 5, 6, 9, 10, 2000} << 0;
+    QTest::newRow("long fold then short ones")
+        << lines << QList<int>{1, 2500, 2501, 2503, 2504, 2510} << 0;
+    QTest::newRow("wrapped lines between folds")
+        << wrapped + lines + wrapped + lines << QList<int>{1, 40, 41, 3001, 3003, 3010} << 0;
+    QTest::newRow("scrolled into folds") << lines << QList<int>{20, 1000, 1001, 1500, 1502, 1504}
+                                         << 15;
+    QTest::newRow("fold to the end") << lines << QList<int>{3, 4, 5, 3000} << 0;
+}
+
+void TestWidgetLineNumber::foldedMarksFollowBlockGeometry()
+{
+    // Each folded mark stands at the top of its block as the editor places the block.
+    QFETCH(QString, text);
+    QFETCH(QList<int>, folds);
+    QFETCH(int, scrollTo);
+    _fixture->setText(text);
+    WidgetTextEdit *editor = _fixture->editor.get();
+    for (int i = 0; i + 1 < folds.size(); i += 2)
+        editor->fold(folds[i], folds[i + 1]);
+    editor->verticalScrollBar()->setValue(scrollTo);
+    _fixture->grabGutter();
+    const int d = _fixture->digitWidth();
+    const int right = _fixture->gutter->width() - 8 - d;
+    QList<QPair<int, QRect>> expected;
+    for (auto it = editor->foldedBlocks().cbegin(); it != editor->foldedBlocks().cend(); ++it) {
+        const QTextBlock block = _fixture->document->findBlockByNumber(it.key());
+        if (it.key() < editor->firstVisibleBlockNumber() || !block.isVisible())
+            continue;
+        const int top = int(editor->blockGeometry(block).top()) + int(editor->contentOffsetY());
+        if (top > _fixture->gutter->height() - 1)
+            break;
+        expected << qMakePair(it.key(), QRect(right + 4, top + 4, d + 8, d + 8));
+    }
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(_fixture->gutter->foldedMarks(), expected);
 }
 
 QTEST_MAIN(TestWidgetLineNumber)

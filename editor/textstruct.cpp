@@ -6,6 +6,9 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,14 +22,6 @@ void assignName(QString &name, const QString &value)
 {
     if (!name.isSharedWith(value))
         name = value;
-}
-
-void appendSections(const TextStructNode &node, const QString &indent, int depth, QStringList &list)
-{
-    for (const TextStructNode *child : node.children) {
-        list << indent.repeated(depth) + child->name;
-        appendSections(*child, indent, depth + 1, list);
-    }
 }
 
 const TextStructNode *findSection(const TextStructNode &node, const QString &title)
@@ -46,22 +41,20 @@ bool contains(const TextStructNode *node, int position)
 }
 
 // The root followed by the chain of nodes that strictly contain the position, outermost first.
+// Siblings start in document order and a sibling that holds a position ends before the next
+// one starts, so only the last child that starts before the position can hold it.
 std::vector<const TextStructNode *> containingPath(const TextStructNode &root, int position)
 {
     std::vector<const TextStructNode *> path{&root};
     const TextStructNode *node = &root;
     for (;;) {
-        const TextStructNode *next = nullptr;
-        for (const TextStructNode *child : node->children) {
-            if (contains(child, position)) {
-                next = child;
-                break;
-            }
-        }
-        if (!next)
+        const auto after = std::partition_point(
+            node->children.cbegin(), node->children.cend(),
+            [position](const TextStructNode *child) { return child->startPosition < position; });
+        if (after == node->children.cbegin() || !contains(*(after - 1), position))
             return path;
-        path.push_back(next);
-        node = next;
+        node = *(after - 1);
+        path.push_back(node);
     }
 }
 
@@ -82,7 +75,14 @@ void TextStruct::clear()
     _environmentRoot.clearChildren();
     _sectionRoot.clearChildren();
     _createdNodes.clear();
+    _marks.clear();
+    _blockSerials.clear();
+    _marksKnown = false;
     _stale = false;
+    if (!_sectionEntries.empty()) {
+        _sectionEntries.clear();
+        ++_sectionRevision;
+    }
 }
 
 const TextStructNode &TextStruct::environmentRoot() const
@@ -137,148 +137,303 @@ int TextStruct::cursorPosition() const
 void TextStruct::reload()
 {
     _stale = true;
+    if (!_buildScheduled) {
+        _buildScheduled = true;
+        QTimer::singleShot(0, this, &TextStruct::buildPending);
+    }
+}
+
+void TextStruct::buildPending()
+{
+    _buildScheduled = false;
+    ensureBuilt();
 }
 
 void TextStruct::build()
 {
     _stale = false;
-    // Every node of the last build becomes spare, taken again in the order of its creation, so
-    // that mostly each node gets back its own name. Their lists keep their capacity.
-    _sectionRoot.children.clear();
-    _environmentRoot.children.clear();
-    for (TextStructNode *node : _createdNodes)
-        node->children.erase(node->children.begin(), node->children.end());
-    _spareNodes.assign(_createdNodes.rbegin(), _createdNodes.rend());
-    _createdNodes.clear();
+    MarksChange change = _marksKnown ? updateMarks() : MarksChange::Unknown;
+    if (change == MarksChange::Unknown) {
+        readAllMarks();
+        change = MarksChange::Records;
+    }
+    if (change == MarksChange::None)
+        return;
+    buildTrees(change == MarksChange::Positions);
+    if (change == MarksChange::Records)
+        updateSectionEntries();
+}
 
+void TextStruct::readMarks(const QTextBlock &block, int number, int position,
+                           std::vector<CachedMark> &marks)
+{
+    // The highlighter is the only writer of block user data.
+    const auto *data = static_cast<const BlockData *>(block.userData());
+    if (!data)
+        return;
+    for (const StructureMark *mark : data->structureMarks)
+        marks.push_back(
+            {mark->type, mark->level, number, mark->position + position, intern(mark->name)});
+}
+
+void TextStruct::readAllMarks()
+{
     const QTextDocument *document = _widgetTextEdit->document();
-    const int blockCount = document->blockCount();
-    const QTextBlock lastBlock = document->lastBlock();
-    const int documentEnd = lastBlock.position() + lastBlock.length();
-
-    TextStructNode *head = makeNode();
-    head->parent = &_sectionRoot;
-    head->startPosition = 0;
-    head->endPosition = documentEnd;
-    head->startBlock = 0;
-    head->endBlock = blockCount;
-    head->level = 1;
-    head->type = TextStructNode::Section;
-    head->name = QStringLiteral("HEAD");
-    _sectionRoot.children.append(head);
-
-    TextStructNode *section = head;
-    TextStructNode *environment = &_environmentRoot;
-
     const std::vector<SyntaxHighlighter::BlockSummary> *summaries =
         WidgetTextEdit::blockSummaries(_widgetTextEdit->syntaxHighlighter(), document);
-    // The marks of the last build, by block number, taken again for the records that have not
-    // changed since, so that only the records of changed blocks are read.
-    std::vector<CachedMark> marks;
-    marks.reserve(_cachedMarks.size());
-    std::vector<CachedBlock> cachedBlocks(size_t(summaries ? blockCount : 0));
-
+    _marks.clear();
+    _blockSerials.assign(size_t(summaries ? document->blockCount() : 0), 0);
     int blockNumber = -1;
     int blockPosition = 0;
     for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
         ++blockNumber;
-        const int position0 = blockPosition;
+        const int position = blockPosition;
         blockPosition += block.length();
-        // The highlighter is the only writer of block user data.
-        const auto *data = static_cast<const BlockData *>(block.userData());
         const SyntaxHighlighter::BlockSummary *summary =
             summaries ? &(*summaries)[size_t(blockNumber)] : nullptr;
-        if (summary && summary->data != data)
+        if (summary && summary->data != block.userData())
             summary = nullptr;
-        // Most blocks have no structure: their summary says so without reading their record.
-        if (!data || (summary && !summary->hasStructure))
-            continue;
-        const size_t first = marks.size();
-        const CachedBlock *cached = summary && size_t(blockNumber) < _cachedBlocks.size()
-                                        ? &_cachedBlocks[size_t(blockNumber)]
-                                        : nullptr;
-        if (cached && cached->serial == summary->serial) {
-            for (size_t i = cached->first; i < cached->first + cached->count; ++i)
-                marks.push_back(std::move(_cachedMarks[i]));
-        } else {
-            for (const StructureMark *mark : data->structureMarks)
-                marks.push_back({mark->type, mark->level, mark->position, intern(mark->name)});
-        }
         if (summary)
-            cachedBlocks[size_t(blockNumber)] = {summary->serial, first, marks.size() - first};
-        for (size_t i = first; i < marks.size(); ++i) {
-            const CachedMark *mark = &marks[i];
-            const int position = mark->position + position0;
-            if (mark->type == StructureMark::End) {
-                if (environment->name.isEmpty())
-                    break;
-                // An \end closes every environment up to the one of its name.
-                while (!sameName(environment->name, mark->name) && environment->parent) {
-                    environment->endPosition = position;
-                    environment->endBlock = blockNumber;
-                    environment = environment->parent;
-                }
+            _blockSerials[size_t(blockNumber)] = summary->serial;
+        // Most blocks have no structure: their summary says so without reading their record.
+        if (!summary || summary->hasStructure)
+            readMarks(block, blockNumber, position, _marks);
+    }
+    // Without a summary of every block, the next build cannot tell which blocks changed.
+    _marksKnown = summaries && blockNumber + 1 == int(_blockSerials.size());
+    const QTextBlock lastBlock = document->lastBlock();
+    _documentEnd = lastBlock.position() + lastBlock.length();
+}
+
+// Reads again the records of the blocks between the first and the last whose record changed,
+// and moves the records after them by the change of length. Unknown when the change cannot be
+// told apart, so that every block is read.
+TextStruct::MarksChange TextStruct::updateMarks()
+{
+    const QTextDocument *document = _widgetTextEdit->document();
+    const std::vector<SyntaxHighlighter::BlockSummary> *summaries =
+        WidgetTextEdit::blockSummaries(_widgetTextEdit->syntaxHighlighter(), document);
+    if (!summaries)
+        return MarksChange::Unknown;
+    const QTextBlock lastBlock = document->lastBlock();
+    const int documentEnd = lastBlock.position() + lastBlock.length();
+    const int newCount = int(summaries->size());
+    const int oldCount = int(_blockSerials.size());
+    int first = 0;
+    while (first < newCount && first < oldCount &&
+           (*summaries)[size_t(first)].serial == _blockSerials[size_t(first)])
+        ++first;
+    int tail = 0;
+    while (tail < newCount - first && tail < oldCount - first &&
+           (*summaries)[size_t(newCount - 1 - tail)].serial ==
+               _blockSerials[size_t(oldCount - 1 - tail)])
+        ++tail;
+    const int newLast = newCount - 1 - tail;
+    const int oldLast = oldCount - 1 - tail;
+    if (first > newLast && first > oldLast)
+        return documentEnd == _documentEnd ? MarksChange::None : MarksChange::Unknown;
+
+    const auto byBlock = [](const CachedMark &mark, int block) { return mark.block < block; };
+    const auto oldBegin = std::lower_bound(_marks.begin(), _marks.end(), first, byBlock);
+    const auto oldEnd = std::lower_bound(oldBegin, _marks.end(), oldLast + 1, byBlock);
+    std::vector<CachedMark> marks;
+    QTextBlock block = document->findBlockByNumber(first);
+    for (int number = first; number <= newLast && block.isValid(); ++number) {
+        const SyntaxHighlighter::BlockSummary &summary = (*summaries)[size_t(number)];
+        if (summary.data != block.userData())
+            return MarksChange::Unknown;
+        if (summary.hasStructure)
+            readMarks(block, number, block.position(), marks);
+        block = block.next();
+    }
+    // The same records, grouped by block in the same way, give trees of the same shape: only
+    // their positions and block numbers change.
+    bool sameShape = size_t(oldEnd - oldBegin) == marks.size();
+    for (size_t k = 0; sameShape && k < marks.size(); ++k) {
+        const CachedMark &was = *(oldBegin + ptrdiff_t(k));
+        const CachedMark &is = marks[k];
+        sameShape = was.type == is.type && was.level == is.level && sameName(was.name, is.name) &&
+                    (k == 0 || (was.block == (oldBegin + ptrdiff_t(k) - 1)->block) ==
+                                   (is.block == marks[k - 1].block));
+    }
+    const int blockShift = newCount - oldCount;
+    const int positionShift = documentEnd - _documentEnd;
+    for (auto mark = oldEnd; mark != _marks.end(); ++mark) {
+        mark->block += blockShift;
+        mark->position += positionShift;
+    }
+    const auto inserted = _marks.erase(oldBegin, oldEnd);
+    _marks.insert(inserted, std::make_move_iterator(marks.begin()),
+                  std::make_move_iterator(marks.end()));
+    const auto serials = _blockSerials.erase(_blockSerials.begin() + first,
+                                             _blockSerials.begin() + oldLast + 1);
+    std::vector<quint64> changed;
+    changed.reserve(size_t(newLast - first + 1));
+    for (int number = first; number <= newLast; ++number)
+        changed.push_back((*summaries)[size_t(number)].serial);
+    _blockSerials.insert(serials, changed.begin(), changed.end());
+    _documentEnd = documentEnd;
+    return sameShape ? MarksChange::Positions : MarksChange::Records;
+}
+
+void TextStruct::buildTrees(bool sameShape)
+{
+    // With the same shape, the walk meets the nodes of the last build in the order of their
+    // creation and only sets their positions and block numbers again.
+    size_t reused = 0;
+    const auto nextNode = [this, &reused] { return _createdNodes[reused++]; };
+    if (_createdNodes.empty())
+        sameShape = false;
+    if (!sameShape) {
+        // Every node of the last build becomes spare, taken again in the order of its
+        // creation, so that mostly each node gets back its own name. Their lists keep their
+        // capacity.
+        _sectionRoot.children.clear();
+        _environmentRoot.children.clear();
+        for (TextStructNode *node : _createdNodes)
+            node->children.erase(node->children.begin(), node->children.end());
+        _spareNodes.assign(_createdNodes.rbegin(), _createdNodes.rend());
+        _createdNodes.clear();
+    }
+
+    const int blockCount = _widgetTextEdit->document()->blockCount();
+    const int documentEnd = _documentEnd;
+
+    TextStructNode *head = sameShape ? nextNode() : makeNode();
+    head->startPosition = 0;
+    head->endPosition = documentEnd;
+    head->startBlock = 0;
+    head->endBlock = blockCount;
+    if (!sameShape) {
+        head->parent = &_sectionRoot;
+        head->level = 1;
+        head->type = TextStructNode::Section;
+        assignName(head->name, QStringLiteral("HEAD"));
+        _sectionRoot.children.append(head);
+    }
+
+    TextStructNode *section = head;
+    TextStructNode *environment = &_environmentRoot;
+    // The records of a block after one that leaves no environment open are passed over.
+    int passedBlock = -1;
+    for (const CachedMark &mark : _marks) {
+        const int blockNumber = mark.block;
+        if (blockNumber == passedBlock)
+            continue;
+        const int position = mark.position;
+        if (mark.type == StructureMark::End) {
+            if (environment->name.isEmpty()) {
+                passedBlock = blockNumber;
+                continue;
+            }
+            // An \end closes every environment up to the one of its name.
+            while (!sameName(environment->name, mark.name) && environment->parent) {
                 environment->endPosition = position;
                 environment->endBlock = blockNumber;
-                if (environment->parent)
-                    environment = environment->parent;
-            } else if (mark->type == StructureMark::Section) {
-                if (mark->level <= section->level) {
-                    while (section->parent) {
-                        section->endPosition = position;
-                        section->endBlock = blockNumber - 1;
-                        section = section->parent;
-                        if (mark->level > section->level)
-                            break;
-                    }
+                environment = environment->parent;
+            }
+            environment->endPosition = position;
+            environment->endBlock = blockNumber;
+            if (environment->parent)
+                environment = environment->parent;
+        } else if (mark.type == StructureMark::Section) {
+            if (mark.level <= section->level) {
+                while (section->parent) {
+                    section->endPosition = position;
+                    section->endBlock = blockNumber - 1;
+                    section = section->parent;
+                    if (mark.level > section->level)
+                        break;
                 }
-                TextStructNode *node = makeNode();
+            }
+            TextStructNode *node = sameShape ? nextNode() : makeNode();
+            if (!sameShape) {
                 node->type = TextStructNode::Section;
                 node->parent = section;
-                assignName(node->name, mark->name);
-                node->level = mark->level;
-                node->startPosition = position - 1;
-                node->endPosition = documentEnd;
-                node->startBlock = blockNumber;
-                node->endBlock = blockCount;
+                assignName(node->name, mark.name);
+                node->level = mark.level;
                 section->children.append(node);
-                section = node;
-            } else if (mark->type == StructureMark::Begin) {
-                TextStructNode *node = makeNode();
+            }
+            node->startPosition = position - 1;
+            node->endPosition = documentEnd;
+            node->startBlock = blockNumber;
+            node->endBlock = blockCount;
+            section = node;
+        } else if (mark.type == StructureMark::Begin) {
+            TextStructNode *node = sameShape ? nextNode() : makeNode();
+            if (!sameShape) {
                 node->type = TextStructNode::Environment;
                 node->parent = environment;
-                assignName(node->name, mark->name);
+                assignName(node->name, mark.name);
                 node->level = environment->level + 1;
-                node->startPosition = node->endPosition = position;
-                node->startBlock = node->endBlock = blockNumber;
                 environment->children.append(node);
-                environment = node;
             }
-            if (environment->name.isEmpty())
-                break;
+            node->startPosition = node->endPosition = position;
+            node->startBlock = node->endBlock = blockNumber;
+            environment = node;
         }
+        if (environment->name.isEmpty())
+            passedBlock = blockNumber;
     }
-    _cachedMarks.swap(marks);
-    _cachedBlocks.swap(cachedBlocks);
     // Spare nodes have no children any more, so they go one by one.
     for (TextStructNode *node : _spareNodes)
         delete node;
     _spareNodes.clear();
 }
 
+void TextStruct::updateSectionEntries()
+{
+    std::vector<SectionEntry> entries;
+    entries.reserve(_sectionEntries.size());
+    // Pre-order without recursion: sections nest six levels at most, but the walk is cheap.
+    std::vector<std::pair<const TextStructNode *, int>> pending;
+    for (int i = _sectionRoot.children.size() - 1; i >= 0; --i)
+        pending.emplace_back(_sectionRoot.children.at(i), 0);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        entries.push_back({depth, node->name});
+        for (int i = node->children.size() - 1; i >= 0; --i)
+            pending.emplace_back(node->children.at(i), depth + 1);
+    }
+    const bool same = std::equal(entries.cbegin(), entries.cend(), _sectionEntries.cbegin(),
+                                 _sectionEntries.cend(),
+                                 [](const SectionEntry &a, const SectionEntry &b) {
+                                     return a.depth == b.depth && sameName(a.name, b.name);
+                                 });
+    if (!same) {
+        _sectionEntries.swap(entries);
+        ++_sectionRevision;
+    }
+}
+
+quint64 TextStruct::sectionRevision() const
+{
+    ensureBuilt();
+    return _sectionRevision;
+}
+
 QStringList TextStruct::sectionList(const QString &indent) const
 {
     ensureBuilt();
     QStringList list;
-    appendSections(_sectionRoot, indent, 0, list);
+    list.reserve(int(_sectionEntries.size()));
+    for (const SectionEntry &entry : _sectionEntries)
+        list << indent.repeated(entry.depth) + entry.name;
     return list;
+}
+
+const TextStructNode *TextStruct::currentSectionNode() const
+{
+    ensureBuilt();
+    const auto path = containingPath(_sectionRoot, cursorPosition());
+    return path.size() > 1 ? path.back() : nullptr;
 }
 
 QString TextStruct::currentSection() const
 {
-    ensureBuilt();
-    const auto path = containingPath(_sectionRoot, cursorPosition());
-    return path.size() > 1 ? path.back()->name : QString();
+    const TextStructNode *node = currentSectionNode();
+    return node ? node->name : QString();
 }
 
 std::vector<const TextStructNode *> TextStruct::environmentPath() const

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class QTextBlock;
+
 class WidgetTextEdit;
 
 // The outline of the document shown in one editor: a tree of the environments and a tree of the
@@ -21,6 +23,11 @@ public:
 
     QStringList sectionList(const QString &indent) const;
     QString currentSection() const;
+    // The innermost section node that holds the cursor, or null.
+    const TextStructNode *currentSectionNode() const;
+    // Changes whenever the titles or the nesting of the section tree change, so that a reader
+    // of the section list can keep what it made from it.
+    quint64 sectionRevision() const;
     std::vector<const TextStructNode *> environmentPath() const;
     std::vector<const TextStructNode *> environmentPath(int position) const;
     QString currentEnvironment() const;
@@ -30,15 +37,32 @@ public:
     const TextStructNode &sectionRoot() const;
 
 public slots:
-    // Marks the trees out of date: they are rebuilt when next read, so a burst of text changes
-    // (and an editor whose outline nobody reads) costs one rebuild at most.
+    // Marks the trees out of date: they are rebuilt when next read, or once the event loop has
+    // handled the changes of its pass, so a burst of text changes costs one rebuild at most.
     void reload();
     void clear();
 
+private slots:
+    void buildPending();
+
 private:
+    struct CachedMark;
     int cursorPosition() const;
     void ensureBuilt() const;
     void build();
+    enum class MarksChange
+    {
+        None,
+        Positions,
+        Records,
+        Unknown
+    };
+    MarksChange updateMarks();
+    void readAllMarks();
+    void readMarks(const QTextBlock &block, int number, int position,
+                   std::vector<CachedMark> &marks);
+    void buildTrees(bool sameShape);
+    void updateSectionEntries();
     TextStructNode *makeNode();
     QString intern(const QString &name);
 
@@ -46,25 +70,32 @@ private:
     TextStructNode _environmentRoot;
     TextStructNode _sectionRoot;
     bool _stale = false;
+    bool _buildScheduled = false;
     // The nodes of the previous build, taken again by the next one instead of new allocations.
     std::vector<TextStructNode *> _spareNodes;
     std::vector<TextStructNode *> _createdNodes;
     QSet<QString> _names;
-    // A copy of the structure records of the last build, in document order, and where those of
-    // each block are, with the serial number of the record they came from.
+    // The structure records of the last build in document order, with document positions, and
+    // the serial number of each block's record (0 without one): a build reads again only the
+    // blocks whose record changed since.
     struct CachedMark
     {
         int type;
         int level;
+        int block;
         int position;
         QString name;
     };
-    struct CachedBlock
+    std::vector<CachedMark> _marks;
+    std::vector<quint64> _blockSerials;
+    bool _marksKnown = false;
+    int _documentEnd = 0;
+    // The section list (depth and title, in pre-order) of the last build.
+    struct SectionEntry
     {
-        quint64 serial = 0;
-        size_t first = 0;
-        size_t count = 0;
+        int depth;
+        QString name;
     };
-    std::vector<CachedMark> _cachedMarks;
-    std::vector<CachedBlock> _cachedBlocks;
+    std::vector<SectionEntry> _sectionEntries;
+    quint64 _sectionRevision = 0;
 };

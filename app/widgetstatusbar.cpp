@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QRegExp>
 #include <QSettings>
@@ -33,6 +34,56 @@ QColor normalBackground()
 {
     return ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal")).background().color();
 }
+
+// A drop shadow without blur, drawn as the source's own pixels in the shadow colour: the same
+// picture as the general effect, which blurs through two further images on every repaint.
+class SharpDropShadowEffect : public QGraphicsDropShadowEffect
+{
+public:
+    using QGraphicsDropShadowEffect::QGraphicsDropShadowEffect;
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        if (blurRadius() > 0) {
+            QGraphicsDropShadowEffect::draw(painter);
+            return;
+        }
+        QPoint position;
+        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &position,
+                                            QGraphicsEffect::PadToEffectiveBoundingRect);
+        if (source.isNull())
+            return;
+        // The shadow stays while the source's pixels and the shadow's settings do.
+        if (_shadowSource != source.cacheKey() || _shadowColor != color() ||
+            _shadowOffset != offset()) {
+            QImage shadow(source.size(), QImage::Format_ARGB32_Premultiplied);
+            shadow.setDevicePixelRatio(source.devicePixelRatioF());
+            shadow.fill(0);
+            QPainter shadowPainter(&shadow);
+            shadowPainter.setCompositionMode(QPainter::CompositionMode_Source);
+            shadowPainter.drawPixmap(offset() / source.devicePixelRatioF(), source);
+            shadowPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            shadowPainter.fillRect(shadow.rect(), color());
+            shadowPainter.end();
+            _shadow = QPixmap::fromImage(shadow);
+            _shadowSource = source.cacheKey();
+            _shadowColor = color();
+            _shadowOffset = offset();
+        }
+        const QTransform transform = painter->worldTransform();
+        painter->setWorldTransform(QTransform());
+        painter->drawPixmap(position, _shadow);
+        painter->drawPixmap(position, source);
+        painter->setWorldTransform(transform);
+    }
+
+private:
+    QPixmap _shadow;
+    qint64 _shadowSource = 0;
+    QColor _shadowColor;
+    QPointF _shadowOffset;
+};
 
 QString positionText(int row, int column)
 {
@@ -179,7 +230,7 @@ void WidgetStatusBar::initTheme()
     const bool dark = background.value() <= 99;
     for (QWidget *widget : {static_cast<QWidget *>(_positionLabel),
                             static_cast<QWidget *>(_dictionaryButton)}) {
-        auto *shadow = new QGraphicsDropShadowEffect(this);
+        auto *shadow = new SharpDropShadowEffect(this);
         shadow->setBlurRadius(0);
         shadow->setColor(background.darker(dark ? 400 : 130));
         shadow->setOffset(dark ? QPointF(-1, -1) : QPointF(1, 1));

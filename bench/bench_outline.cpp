@@ -164,6 +164,22 @@ int main(int argc, char **argv)
     marking.print("  then marking the current section in the menu");
     painting.print("  then repainting the status bar");
 
+    // The position label alone, with the theme's drop shadow and without any.
+    for (const bool shadow : {true, false}) {
+        if (!shadow)
+            bar->positionLabel()->setGraphicsEffect(nullptr);
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            bar->setPosition(1000 + run, 1 + run % 7);
+            bar->positionLabel()->repaint();
+            figures.add(elapsed(timer));
+        }
+        figures.print(shadow ? "position label: new text and repaint, drop shadow"
+                             : "position label: new text and repaint, no effect");
+    }
+    bar->initTheme();
+
     typeCommand(editor, figures);
     figures.print("command name typed with the popup, no bibliography");
 

@@ -33,6 +33,8 @@ private slots:
     void iconsFollowTheBackground_data();
     void iconsFollowTheBackground();
     void textColoursFollowATheme();
+    void shadowLooksAsTheGeneralEffect_data();
+    void shadowLooksAsTheGeneralEffect();
 
 private:
     static QColor iconPixel(WidgetStatusBarButton *button);
@@ -342,6 +344,50 @@ void TestWidgetStatusBar::textColoursFollowATheme()
         QVERIFY(label->styleSheet().contains(QStringLiteral("font-size:1")));
     }
     QVERIFY(bar.encodingLabel()->styleSheet().contains(QStringLiteral("font-size:11px")));
+}
+
+void TestWidgetStatusBar::shadowLooksAsTheGeneralEffect_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void TestWidgetStatusBar::shadowLooksAsTheGeneralEffect()
+{
+    // The bar's shadows give the pixels of Qt's drop shadow with the same settings.
+    QFETCH(QString, theme);
+    QVERIFY(ConfigManager::Instance.loadTheme(theme));
+    WidgetStatusBar bar;
+    bar.initTheme();
+    bar.resize(900, 30);
+    bar.setPosition(123, 45);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    const QImage own = bar.grab().toImage();
+    for (QWidget *widget : {static_cast<QWidget *>(bar.positionLabel()),
+                            static_cast<QWidget *>(bar.dictionaryButton())}) {
+        auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(widget->graphicsEffect());
+        QVERIFY(shadow);
+        auto *general = new QGraphicsDropShadowEffect;
+        general->setBlurRadius(shadow->blurRadius());
+        general->setColor(shadow->color());
+        general->setOffset(shadow->offset());
+        widget->setGraphicsEffect(general);
+    }
+    // Qt's blur, even of radius 0, rounds the shadow's edges differently by one level at most.
+    const QImage general = bar.grab().toImage();
+    QCOMPARE(general.size(), own.size());
+    int largest = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb a = own.pixel(x, y);
+            const QRgb b = general.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)),
+                                std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    QVERIFY2(largest <= 1, qPrintable(QString::number(largest)));
 }
 
 QTEST_MAIN(TestWidgetStatusBar)

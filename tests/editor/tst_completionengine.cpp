@@ -421,6 +421,11 @@ void TestCompletionEngine::documentWordsFollowEdits()
     const QStringList edits = {"\\label{b}", "\n", "}", "\\label{open", "\\newcommand{\\y}",
                                "x", "\n\\bibitem{m}"};
     QTextDocument *document = _fixture->editor->document();
+    // The second editor of a split view keeps its own words of the same document.
+    WidgetTextEdit second(nullptr);
+    second.setDocument(document);
+    second.setSyntaxHighlighter(_fixture->highlighter.get());
+    second.completionEngine()->updateDocumentWords();
     for (int round = 0; round < 40; ++round) {
         QTextCursor cursor(document);
         cursor.setPosition((round * 7919) % document->characterCount());
@@ -436,6 +441,10 @@ void TestCompletionEngine::documentWordsFollowEdits()
         expected.removeDuplicates();
         expected.sort(Qt::CaseSensitive);
         QCOMPARE(popup()->documentWords(), expected);
+        if (round % 2) {
+            second.completionEngine()->updateDocumentWords();
+            QCOMPARE(second.completionEngine()->documentWords(), expected);
+        }
     }
 }
 

@@ -63,6 +63,7 @@ private slots:
     void editMatchesFreshOutline();
     void pathsFollowContainment();
     void sectionRevisionFollowsTitles();
+    void splitEditorFollowsEdits();
 };
 
 void TestTextStruct::sectionList_data()
@@ -466,6 +467,27 @@ void TestTextStruct::sectionRevisionFollowsTitles()
     QCOMPARE(outline->sectionList("  "), (QStringList{"HEAD", "Document", "  ZA", "    B"}));
     cursor.insertText("\n");
     QVERIFY(outline->sectionRevision() != renamed);
+}
+
+void TestTextStruct::splitEditorFollowsEdits()
+{
+    // The second editor of a split view shows the same document and keeps its own outline.
+    Fixture fixture;
+    WidgetTextEdit second(nullptr);
+    second.setDocument(fixture.editor.document());
+    second.setSyntaxHighlighter(&fixture.highlighter);
+    fixture.setText(Article);
+    QCOMPARE(dump(*second.textStruct()), dump(*fixture.editor.textStruct()));
+    const QStringList edits = {"\\section{N}\n", "x", "\\begin{itemize}\n", "\n", "\\end{x}"};
+    for (int round = 0; round < 15; ++round) {
+        QTextCursor cursor(fixture.editor.document());
+        cursor.setPosition((round * 37) % fixture.editor.document()->characterCount());
+        cursor.insertText(edits.at(round % edits.size()));
+        QApplication::processEvents();
+        Fixture fresh;
+        fresh.setText(fixture.editor.document()->toPlainText());
+        QCOMPARE(dump(*second.textStruct()), dump(*fresh.editor.textStruct()));
+    }
 }
 
 QTEST_MAIN(TestTextStruct)

@@ -35,6 +35,17 @@ QColor normalBackground()
     return ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal")).background().color();
 }
 
+// Each channel of a premultiplied colour times alpha / 255, rounded as the raster painter does.
+QRgb multiplied(QRgb color, uint alpha)
+{
+    const auto channel = [alpha](uint value) {
+        const uint product = value * alpha;
+        return (product + (product >> 8) + 0x80) >> 8;
+    };
+    return qRgba(int(channel(uint(qRed(color)))), int(channel(uint(qGreen(color)))),
+                 int(channel(uint(qBlue(color)))), int(channel(uint(qAlpha(color)))));
+}
+
 // A drop shadow without blur, drawn as the source's own pixels in the shadow colour: the same
 // picture as the general effect, which blurs through two further images on every repaint.
 class SharpDropShadowEffect : public QGraphicsDropShadowEffect
@@ -63,9 +74,19 @@ protected:
             QPainter shadowPainter(&shadow);
             shadowPainter.setCompositionMode(QPainter::CompositionMode_Source);
             shadowPainter.drawPixmap(offset() / source.devicePixelRatioF(), source);
-            shadowPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            shadowPainter.fillRect(shadow.rect(), color());
             shadowPainter.end();
+            // Each pixel takes the shadow colour with its own alpha, as a "source in" fill of
+            // that colour gives it, without the painter's general path.
+            const QRgb premultiplied = qPremultiply(color().rgba());
+            for (int y = 0; y < shadow.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(shadow.scanLine(y));
+                for (int x = 0; x < shadow.width(); ++x) {
+                    const uint alpha = qAlpha(line[x]);
+                    line[x] = alpha == 255 ? premultiplied
+                              : alpha == 0 ? 0
+                                           : multiplied(premultiplied, alpha);
+                }
+            }
             _shadow = QPixmap::fromImage(shadow);
             _shadowSource = source.cacheKey();
             _shadowColor = color();

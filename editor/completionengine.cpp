@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMap>
 #include <QRegExp>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,59 @@ bool startsWithIgnoringCase(const QString &candidate, const QString &lowerWord)
             return false;
     }
     return true;
+}
+
+// The range of a list sorted by code units whose words start with the prefix.
+std::pair<QStringList::const_iterator, QStringList::const_iterator>
+prefixRange(const QStringList &list, const QString &prefix)
+{
+    const auto first = std::lower_bound(list.cbegin(), list.cend(), prefix);
+    const auto last = std::upper_bound(first, list.cend(), prefix,
+                                       [](const QString &key, const QString &word) {
+                                           return key < word.leftRef(key.length());
+                                       });
+    return {first, last};
+}
+
+// The characters that lower to the same character as the given one.
+const QVector<QChar> &sameLowered(QChar c)
+{
+    static QHash<ushort, QVector<QChar>> known;
+    const ushort lowered = c.toLower().unicode();
+    auto found = known.find(lowered);
+    if (found == known.end()) {
+        QVector<QChar> chars;
+        for (uint u = 0; u <= 0xFFFF; ++u) {
+            if (QChar(ushort(u)).toLower().unicode() == lowered)
+                chars << QChar(ushort(u));
+        }
+        found = known.insert(lowered, chars);
+    }
+    return *found;
+}
+
+// The words of a list sorted by code units that start with a literal word: first those with
+// its exact case, then those that match it with the case ignored, each in the list's order.
+QStringList sortedMatches(const QStringList &list, const QString &word, const QString &lowerWord)
+{
+    QStringList matches;
+    const auto exact = prefixRange(list, word);
+    for (auto it = exact.first; it != exact.second; ++it)
+        matches << *it;
+    // The backslash lowers to itself only; the next character may be any that lowers as the
+    // word's does.
+    std::vector<int> ignoringCase;
+    for (const QChar c : sameLowered(word.at(1))) {
+        const auto range = prefixRange(list, word.left(1) + c);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (startsWithIgnoringCase(*it, lowerWord))
+                ignoringCase.push_back(int(it - list.cbegin()));
+        }
+    }
+    std::sort(ignoringCase.begin(), ignoringCase.end());
+    for (const int index : ignoringCase)
+        matches << list.at(index);
+    return matches;
 }
 
 } // namespace
@@ -151,6 +206,12 @@ void CompletionEngine::proposeCommand(int x, int y, int lineHeight, QString word
     updateDocumentWords();
     QStringList candidates;
     for (const QStringList *list : {&_documentWords, &_wordList}) {
+        // The document words are sorted by code units: the matches of a literal word lie in the
+        // ranges of their first two characters.
+        if (literal && list == &_documentWords) {
+            candidates << sortedMatches(_documentWords, word, lowerWord);
+            continue;
+        }
         for (const QString &candidate : *list) {
             if (literal ? candidate.startsWith(word) : sensitive.indexIn(candidate) != -1)
                 candidates << candidate;

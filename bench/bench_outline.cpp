@@ -1,5 +1,5 @@
 // Times what follows an edit or a cursor move in the outline, the status bar and the completion
-// popup at the end of the generated 26,000-line document: the outline after a typed character,
+// popup at the end of a generated document (26,000 lines, or the count given as argument): the outline after a typed character,
 // the status bar's outline menu and position label after a cursor move, and the proposals for a
 // command name typed key by key, without and with a 3 MB bibliography of 20,000 entries.
 #include "documentgenerator.h"
@@ -95,7 +95,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir folder;
     DocumentGenerator generator;
-    const QString text = generator.document(DocumentGenerator::LargeLineCount);
+    const int lineCount = argc > 1 ? QString(argv[1]).toInt() : DocumentGenerator::LargeLineCount;
+    const QString text = generator.document(lineCount);
     const QString texPath = folder.filePath(QStringLiteral("large.tex"));
     const QString bibPath = folder.filePath(QStringLiteral("refs.bib"));
     {
@@ -129,17 +130,21 @@ int main(int argc, char **argv)
     QTextBlock middle = editor->document()->findBlockByNumber(13000);
     while (!middle.text().contains(QStringLiteral("\\item")))
         middle = middle.next();
+    Figures outline;
     for (int run = 0; run < runs; ++run) {
         QTextCursor cursor(middle);
         cursor.movePosition(QTextCursor::EndOfBlock);
         QElapsedTimer timer;
         timer.start();
         cursor.insertText(QStringLiteral("a"));
-        editor->textStruct()->sectionRoot();
         figures.add(elapsed(timer));
+        timer.restart();
+        editor->textStruct()->sectionRoot();
+        outline.add(elapsed(timer));
         QApplication::processEvents();
     }
-    figures.print("typed character: text change and outline");
+    figures.print("typed character: text change with its slots");
+    outline.print("  then the outline brought up to date");
 
     Figures marking;
     Figures painting;

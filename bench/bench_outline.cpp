@@ -127,7 +127,8 @@ int main(int argc, char **argv)
 
     Figures figures;
     const int runs = 60;
-    QTextBlock middle = editor->document()->findBlockByNumber(13000);
+    // The middle of the document, inside an itemize of a section.
+    QTextBlock middle = editor->document()->findBlockByNumber(editor->document()->blockCount() / 2);
     while (!middle.text().contains(QStringLiteral("\\item")))
         middle = middle.next();
     Figures outline;

@@ -153,6 +153,7 @@ void TextStruct::build()
 {
     _stale = false;
     MarksChange change = _marksKnown ? updateMarks() : MarksChange::Unknown;
+    track();
     if (change == MarksChange::Unknown) {
         readAllMarks();
         change = MarksChange::Records;
@@ -162,6 +163,22 @@ void TextStruct::build()
     buildTrees(change == MarksChange::Positions);
     if (change == MarksChange::Records)
         updateSectionEntries();
+}
+
+void TextStruct::track()
+{
+    // Where the text changed first since this build tells the next one where to look.
+    QTextDocument *document = _widgetTextEdit->document();
+    if (document != _trackedDocument) {
+        if (_trackedDocument)
+            disconnect(_trackedDocument, nullptr, this, nullptr);
+        _trackedDocument = document;
+        connect(document, &QTextDocument::contentsChange, this, [this](int position) {
+            _changedFrom = _changedFrom < 0 ? position : qMin(_changedFrom, position);
+        });
+    }
+    _changedFrom = -1;
+    _createdAtBuild = BlockData::createdCount();
 }
 
 void TextStruct::readMarks(const QTextBlock &block, int number, int position,
@@ -220,16 +237,22 @@ TextStruct::MarksChange TextStruct::updateMarks()
     const int newCount = int(summaries->size());
     const int oldCount = int(_blockSerials.size());
     int first = 0;
-    while (first < newCount && first < oldCount &&
-           (*summaries)[size_t(first)].serial == _blockSerials[size_t(first)])
-        ++first;
-    int tail = 0;
-    while (tail < newCount - first && tail < oldCount - first &&
-           (*summaries)[size_t(newCount - 1 - tail)].serial ==
-               _blockSerials[size_t(oldCount - 1 - tail)])
-        ++tail;
-    const int newLast = newCount - 1 - tail;
-    const int oldLast = oldCount - 1 - tail;
+    int newLast = -1;
+    int oldLast = -1;
+    if (!changedRange(*summaries, documentEnd, first, newLast)) {
+        // From both ends, the blocks whose record is the one of the last build.
+        first = 0;
+        while (first < newCount && first < oldCount &&
+               (*summaries)[size_t(first)].serial == _blockSerials[size_t(first)])
+            ++first;
+        int tail = 0;
+        while (tail < newCount - first && tail < oldCount - first &&
+               (*summaries)[size_t(newCount - 1 - tail)].serial ==
+                   _blockSerials[size_t(oldCount - 1 - tail)])
+            ++tail;
+        newLast = newCount - 1 - tail;
+    }
+    oldLast = newLast - (newCount - oldCount);
     if (first > newLast && first > oldLast)
         return documentEnd == _documentEnd ? MarksChange::None : MarksChange::Unknown;
 
@@ -274,6 +297,35 @@ TextStruct::MarksChange TextStruct::updateMarks()
     _blockSerials.insert(serials, changed.begin(), changed.end());
     _documentEnd = documentEnd;
     return sameShape ? MarksChange::Positions : MarksChange::Records;
+}
+
+// The blocks whose records changed since the last build, found from where the text changed
+// first: from there up to the first block that has the record it had. Only when every record
+// made since the last build belongs to those blocks, so that no other block changed.
+bool TextStruct::changedRange(const std::vector<SyntaxHighlighter::BlockSummary> &summaries,
+                              int documentEnd, int &first, int &last) const
+{
+    const QTextDocument *document = _widgetTextEdit->document();
+    if (_changedFrom < 0 || document != _trackedDocument)
+        return false;
+    const QTextBlock block = document->findBlock(qMin(_changedFrom, documentEnd - 1));
+    if (!block.isValid())
+        return false;
+    const int newCount = int(summaries.size());
+    const int oldCount = int(_blockSerials.size());
+    const int shift = newCount - oldCount;
+    first = block.blockNumber();
+    int number = first;
+    for (; number < newCount; ++number) {
+        const int old = number - shift;
+        if (old >= first && old < oldCount &&
+            summaries[size_t(number)].serial == _blockSerials[size_t(old)])
+            break;
+    }
+    last = number - 1;
+    const int oldLast = last - shift;
+    return oldLast >= first - 1 && oldLast < oldCount &&
+           BlockData::createdCount() - _createdAtBuild == quint64(last - first + 1);
 }
 
 void TextStruct::buildTrees(bool sameShape)

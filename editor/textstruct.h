@@ -1,15 +1,17 @@
 #pragma once
 
+#include <editor/syntaxhighlighter.h>
 #include <editor/textstructnode.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
 #include <vector>
 
 class QTextBlock;
-
+class QTextDocument;
 class WidgetTextEdit;
 
 // The outline of the document shown in one editor: a tree of the environments and a tree of the
@@ -50,6 +52,8 @@ private:
     int cursorPosition() const;
     void ensureBuilt() const;
     void build();
+    // Since the last build: nothing, the positions and block numbers of the records only, the
+    // records themselves, or what changed cannot be told (every block is read).
     enum class MarksChange
     {
         None,
@@ -58,6 +62,9 @@ private:
         Unknown
     };
     MarksChange updateMarks();
+    bool changedRange(const std::vector<SyntaxHighlighter::BlockSummary> &summaries,
+                      int documentEnd, int &first, int &last) const;
+    void track();
     void readAllMarks();
     void readMarks(const QTextBlock &block, int number, int position,
                    std::vector<CachedMark> &marks);
@@ -71,6 +78,11 @@ private:
     TextStructNode _sectionRoot;
     bool _stale = false;
     bool _buildScheduled = false;
+    // The document followed, the lowest position changed in it since the last build (-1 for
+    // none), and how many block records had been made at that build.
+    QPointer<QTextDocument> _trackedDocument;
+    int _changedFrom = -1;
+    quint64 _createdAtBuild = 0;
     // The nodes of the previous build, taken again by the next one instead of new allocations.
     std::vector<TextStructNode *> _spareNodes;
     std::vector<TextStructNode *> _createdNodes;

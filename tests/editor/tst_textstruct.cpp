@@ -64,6 +64,7 @@ private slots:
     void pathsFollowContainment();
     void sectionRevisionFollowsTitles();
     void splitEditorFollowsEdits();
+    void editsInARowMatchFreshOutlines();
 };
 
 void TestTextStruct::sectionList_data()
@@ -487,6 +488,46 @@ void TestTextStruct::splitEditorFollowsEdits()
         Fixture fresh;
         fresh.setText(fixture.editor.document()->toPlainText());
         QCOMPARE(dump(*second.textStruct()), dump(*fresh.editor.textStruct()));
+    }
+}
+
+void TestTextStruct::editsInARowMatchFreshOutlines()
+{
+    // Edits read one after another in one editor, one to three of them between two reads, at
+    // places far apart or near; the fresh outlines are made only afterwards, so that nothing
+    // else is highlighted between the reads.
+    const QStringList pieces = {"\\begin{a}", "\\end{a}", "\\section{S}", "\\subsection{T}",
+                                "\\begin{document}", "\\end{document}", "%", "$", "\n",
+                                "\n", "x ", "}", "{"};
+    std::mt19937 random(1231);
+    QString text;
+    for (int k = 0; k < 300; ++k)
+        text += pieces[random() % pieces.size()];
+    Fixture edited;
+    edited.setText(text);
+    QVERIFY(!dump(*edited.editor.textStruct()).isEmpty());
+    QTextDocument *document = edited.editor.document();
+    QStringList texts;
+    QStringList outlines;
+    for (int read = 0; read < 60; ++read) {
+        for (int edit = int(random() % 3); edit >= 0; --edit) {
+            QTextCursor cursor(document);
+            cursor.setPosition(int(random() % document->characterCount()));
+            if (random() % 3 == 0) {
+                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
+                                    int(random() % 12) + 1);
+                cursor.removeSelectedText();
+            } else {
+                cursor.insertText(pieces[random() % pieces.size()]);
+            }
+        }
+        texts << document->toPlainText();
+        outlines << dump(*edited.editor.textStruct());
+    }
+    for (int read = 0; read < texts.size(); ++read) {
+        Fixture fresh;
+        fresh.setText(texts.at(read));
+        QCOMPARE(outlines.at(read), dump(*fresh.editor.textStruct()));
     }
 }
 

@@ -75,6 +75,7 @@ void TextStruct::clear()
     _environmentRoot.clearChildren();
     _sectionRoot.clearChildren();
     _createdNodes.clear();
+    _links.clear();
     _marks.clear();
     _blockSerials.clear();
     _marksKnown = false;
@@ -160,7 +161,10 @@ void TextStruct::build()
     }
     if (change == MarksChange::None)
         return;
-    buildTrees(change == MarksChange::Positions);
+    if (change == MarksChange::Positions && !_createdNodes.empty())
+        updatePositions();
+    else
+        buildTrees();
     if (change == MarksChange::Records)
         updateSectionEntries();
 }
@@ -285,6 +289,7 @@ TextStruct::MarksChange TextStruct::updateMarks()
         mark->block += blockShift;
         mark->position += positionShift;
     }
+    _firstChangedMark = int(oldBegin - _marks.begin());
     const auto inserted = _marks.erase(oldBegin, oldEnd);
     _marks.insert(inserted, std::make_move_iterator(marks.begin()),
                   std::make_move_iterator(marks.end()));
@@ -328,47 +333,44 @@ bool TextStruct::changedRange(const std::vector<SyntaxHighlighter::BlockSummary>
            BlockData::createdCount() - _createdAtBuild == quint64(last - first + 1);
 }
 
-void TextStruct::buildTrees(bool sameShape)
+void TextStruct::buildTrees()
 {
-    // With the same shape, the walk meets the nodes of the last build in the order of their
-    // creation and only sets their positions and block numbers again.
-    size_t reused = 0;
-    const auto nextNode = [this, &reused] { return _createdNodes[reused++]; };
-    if (_createdNodes.empty())
-        sameShape = false;
-    if (!sameShape) {
-        // Every node of the last build becomes spare, taken again in the order of its
-        // creation, so that mostly each node gets back its own name. Their lists keep their
-        // capacity.
-        _sectionRoot.children.clear();
-        _environmentRoot.children.clear();
-        for (TextStructNode *node : _createdNodes)
-            node->children.erase(node->children.begin(), node->children.end());
-        _spareNodes.assign(_createdNodes.rbegin(), _createdNodes.rend());
-        _createdNodes.clear();
-    }
+    // Every node of the last build becomes spare, taken again in the order of its creation, so
+    // that mostly each node gets back its own name. Their lists keep their capacity.
+    _sectionRoot.children.clear();
+    _environmentRoot.children.clear();
+    for (TextStructNode *node : _createdNodes)
+        node->children.erase(node->children.begin(), node->children.end());
+    _spareNodes.assign(_createdNodes.rbegin(), _createdNodes.rend());
+    _createdNodes.clear();
+    _links.clear();
+    _rootCloser = -1;
 
     const int blockCount = _widgetTextEdit->document()->blockCount();
     const int documentEnd = _documentEnd;
 
-    TextStructNode *head = sameShape ? nextNode() : makeNode();
+    TextStructNode *head = makeNode();
+    head->parent = &_sectionRoot;
     head->startPosition = 0;
     head->endPosition = documentEnd;
     head->startBlock = 0;
     head->endBlock = blockCount;
-    if (!sameShape) {
-        head->parent = &_sectionRoot;
-        head->level = 1;
-        head->type = TextStructNode::Section;
-        assignName(head->name, QStringLiteral("HEAD"));
-        _sectionRoot.children.append(head);
-    }
+    head->level = 1;
+    head->type = TextStructNode::Section;
+    assignName(head->name, QStringLiteral("HEAD"));
+    _sectionRoot.children.append(head);
+    _links.push_back({-1, -1, true});
 
     TextStructNode *section = head;
     TextStructNode *environment = &_environmentRoot;
+    // The links of the nodes from the root to the current section and environment; -1 stands
+    // for the root.
+    std::vector<int> sections{-1, 0};
+    std::vector<int> environments{-1};
     // The records of a block after one that leaves no environment open are passed over.
     int passedBlock = -1;
-    for (const CachedMark &mark : _marks) {
+    for (int index = 0; index < int(_marks.size()); ++index) {
+        const CachedMark &mark = _marks[size_t(index)];
         const int blockNumber = mark.block;
         if (blockNumber == passedBlock)
             continue;
@@ -378,51 +380,60 @@ void TextStruct::buildTrees(bool sameShape)
                 passedBlock = blockNumber;
                 continue;
             }
-            // An \end closes every environment up to the one of its name.
-            while (!sameName(environment->name, mark.name) && environment->parent) {
+            const auto close = [&] {
                 environment->endPosition = position;
                 environment->endBlock = blockNumber;
+                (environments.back() < 0 ? _rootCloser
+                                         : _links[size_t(environments.back())].closer) = index;
+            };
+            // An \end closes every environment up to the one of its name.
+            while (!sameName(environment->name, mark.name) && environment->parent) {
+                close();
                 environment = environment->parent;
+                environments.pop_back();
             }
-            environment->endPosition = position;
-            environment->endBlock = blockNumber;
-            if (environment->parent)
+            close();
+            if (environment->parent) {
                 environment = environment->parent;
+                environments.pop_back();
+            }
         } else if (mark.type == StructureMark::Section) {
             if (mark.level <= section->level) {
                 while (section->parent) {
                     section->endPosition = position;
                     section->endBlock = blockNumber - 1;
+                    _links[size_t(sections.back())].closer = index;
                     section = section->parent;
+                    sections.pop_back();
                     if (mark.level > section->level)
                         break;
                 }
             }
-            TextStructNode *node = sameShape ? nextNode() : makeNode();
-            if (!sameShape) {
-                node->type = TextStructNode::Section;
-                node->parent = section;
-                assignName(node->name, mark.name);
-                node->level = mark.level;
-                section->children.append(node);
-            }
+            TextStructNode *node = makeNode();
+            node->type = TextStructNode::Section;
+            node->parent = section;
+            assignName(node->name, mark.name);
+            node->level = mark.level;
             node->startPosition = position - 1;
             node->endPosition = documentEnd;
             node->startBlock = blockNumber;
             node->endBlock = blockCount;
+            section->children.append(node);
             section = node;
+            sections.push_back(int(_links.size()));
+            _links.push_back({index, -1, true});
         } else if (mark.type == StructureMark::Begin) {
-            TextStructNode *node = sameShape ? nextNode() : makeNode();
-            if (!sameShape) {
-                node->type = TextStructNode::Environment;
-                node->parent = environment;
-                assignName(node->name, mark.name);
-                node->level = environment->level + 1;
-                environment->children.append(node);
-            }
+            TextStructNode *node = makeNode();
+            node->type = TextStructNode::Environment;
+            node->parent = environment;
+            assignName(node->name, mark.name);
+            node->level = environment->level + 1;
             node->startPosition = node->endPosition = position;
             node->startBlock = node->endBlock = blockNumber;
+            environment->children.append(node);
             environment = node;
+            environments.push_back(int(_links.size()));
+            _links.push_back({index, -1, false});
         }
         if (environment->name.isEmpty())
             passedBlock = blockNumber;
@@ -431,6 +442,41 @@ void TextStruct::buildTrees(bool sameShape)
     for (TextStructNode *node : _spareNodes)
         delete node;
     _spareNodes.clear();
+}
+
+void TextStruct::updatePositions()
+{
+    // The trees keep their shape: each node takes again the positions of the records that
+    // opened and closed it, where those records changed or moved.
+    const int blockCount = _widgetTextEdit->document()->blockCount();
+    const int from = _firstChangedMark;
+    for (size_t k = 0; k < _links.size(); ++k) {
+        const NodeLink &link = _links[k];
+        const bool opened = link.opener >= from;
+        const bool closed = link.closer >= from;
+        if (!opened && !closed && (link.closer >= 0 || !link.section))
+            continue;
+        TextStructNode *node = _createdNodes[k];
+        if (opened) {
+            const CachedMark &mark = _marks[size_t(link.opener)];
+            node->startPosition = link.section ? mark.position - 1 : mark.position;
+            node->startBlock = mark.block;
+        }
+        if (closed) {
+            const CachedMark &mark = _marks[size_t(link.closer)];
+            node->endPosition = mark.position;
+            node->endBlock = link.section ? mark.block - 1 : mark.block;
+        } else if (link.closer < 0) {
+            // Never closed: a section runs to the document's end, an environment ends where
+            // it begins.
+            node->endPosition = link.section ? _documentEnd : node->startPosition;
+            node->endBlock = link.section ? blockCount : node->startBlock;
+        }
+    }
+    if (_rootCloser >= from) {
+        _environmentRoot.endPosition = _marks[size_t(_rootCloser)].position;
+        _environmentRoot.endBlock = _marks[size_t(_rootCloser)].block;
+    }
 }
 
 void TextStruct::updateSectionEntries()

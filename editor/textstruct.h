@@ -68,7 +68,8 @@ private:
     void readAllMarks();
     void readMarks(const QTextBlock &block, int number, int position,
                    std::vector<CachedMark> &marks);
-    void buildTrees(bool sameShape);
+    void buildTrees();
+    void updatePositions();
     void updateSectionEntries();
     TextStructNode *makeNode();
     QString intern(const QString &name);
@@ -100,6 +101,19 @@ private:
     };
     std::vector<CachedMark> _marks;
     std::vector<quint64> _blockSerials;
+    // For each node made by the last build, in the order of creation: the indexes of the
+    // records that opened and closed it (-1: the first node's start, or never closed); the
+    // same for the environment root, which an \end that finds no open environment of its name
+    // closes. The first record that changed since.
+    struct NodeLink
+    {
+        int opener;
+        int closer;
+        bool section;
+    };
+    std::vector<NodeLink> _links;
+    int _rootCloser = -1;
+    int _firstChangedMark = 0;
     bool _marksKnown = false;
     int _documentEnd = 0;
     // The section list (depth and title, in pre-order) of the last build.

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QRegExp>
 #include <QResizeEvent>
@@ -34,6 +35,77 @@ QColor normalBackground()
 {
     return ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal")).background().color();
 }
+
+// Each channel of a premultiplied colour times alpha / 255, rounded as the raster painter does.
+QRgb multiplied(QRgb color, uint alpha)
+{
+    const auto channel = [alpha](uint value) {
+        const uint product = value * alpha;
+        return (product + (product >> 8) + 0x80) >> 8;
+    };
+    return qRgba(int(channel(uint(qRed(color)))), int(channel(uint(qGreen(color)))),
+                 int(channel(uint(qBlue(color)))), int(channel(uint(qAlpha(color)))));
+}
+
+// A drop shadow without blur, drawn as the source's own pixels in the shadow colour: the same
+// picture as the general effect, which blurs through two further images on every repaint.
+class SharpDropShadowEffect : public QGraphicsDropShadowEffect
+{
+public:
+    using QGraphicsDropShadowEffect::QGraphicsDropShadowEffect;
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        if (blurRadius() > 0) {
+            QGraphicsDropShadowEffect::draw(painter);
+            return;
+        }
+        QPoint position;
+        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &position,
+                                            QGraphicsEffect::PadToEffectiveBoundingRect);
+        if (source.isNull())
+            return;
+        // The shadow stays while the source's pixels and the shadow's settings do.
+        if (_shadowSource != source.cacheKey() || _shadowColor != color() ||
+            _shadowOffset != offset()) {
+            QImage shadow(source.size(), QImage::Format_ARGB32_Premultiplied);
+            shadow.setDevicePixelRatio(source.devicePixelRatioF());
+            shadow.fill(0);
+            QPainter shadowPainter(&shadow);
+            shadowPainter.setCompositionMode(QPainter::CompositionMode_Source);
+            shadowPainter.drawPixmap(offset() / source.devicePixelRatioF(), source);
+            shadowPainter.end();
+            // Each pixel takes the shadow colour with its own alpha, as a "source in" fill of
+            // that colour gives it, without the painter's general path.
+            const QRgb premultiplied = qPremultiply(color().rgba());
+            for (int y = 0; y < shadow.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(shadow.scanLine(y));
+                for (int x = 0; x < shadow.width(); ++x) {
+                    const uint alpha = qAlpha(line[x]);
+                    line[x] = alpha == 255 ? premultiplied
+                              : alpha == 0 ? 0
+                                           : multiplied(premultiplied, alpha);
+                }
+            }
+            _shadow = QPixmap::fromImage(shadow);
+            _shadowSource = source.cacheKey();
+            _shadowColor = color();
+            _shadowOffset = offset();
+        }
+        const QTransform transform = painter->worldTransform();
+        painter->setWorldTransform(QTransform());
+        painter->drawPixmap(position, _shadow);
+        painter->drawPixmap(position, source);
+        painter->setWorldTransform(transform);
+    }
+
+private:
+    QPixmap _shadow;
+    qint64 _shadowSource = 0;
+    QColor _shadowColor;
+    QPointF _shadowOffset;
+};
 
 QString positionText(int row, int column)
 {
@@ -167,6 +239,13 @@ WidgetStatusBar::WidgetStatusBar(QWidget *parent)
     addPermanentWidget(_pdfViewerButton, 0);
 
     setContentsMargins(0, 0, 0, 0);
+
+    // The current section is marked 1 ms after a cursor move; moves in the meantime wait for
+    // the same mark.
+    _checkTimer = new QTimer(this);
+    _checkTimer->setSingleShot(true);
+    _checkTimer->setInterval(1);
+    connect(_checkTimer, SIGNAL(timeout()), this, SLOT(checkStructAction()));
 }
 
 WidgetStatusBar::~WidgetStatusBar()
@@ -220,7 +299,7 @@ void WidgetStatusBar::initTheme()
     const bool dark = background.value() <= 99;
     for (QWidget *widget : {static_cast<QWidget *>(_positionLabel),
                             static_cast<QWidget *>(_dictionaryButton)}) {
-        auto *shadow = new QGraphicsDropShadowEffect(this);
+        auto *shadow = new SharpDropShadowEffect(this);
         shadow->setBlurRadius(0);
         shadow->setColor(background.darker(dark ? 400 : 130));
         shadow->setOffset(dark ? QPointF(-1, -1) : QPointF(1, 1));
@@ -298,15 +377,14 @@ void WidgetStatusBar::updateStruct()
 {
     WidgetFile *current = FileManager::Instance.currentWidgetFile();
     TextStruct *outline = current ? current->widgetTextEdit()->textStruct() : nullptr;
-    const QStringList sections =
-        outline ? outline->sectionList(QStringLiteral("  ")) : QStringList();
     const QList<QAction *> previous = _structureButton->actions();
-    // Every cursor move comes here: while the outline is the same, its entries stay, only
-    // unmarked again as new ones would be.
-    bool same = current && previous.size() == sections.size();
+    // Every cursor move comes here: while the outline's sections are the same, its entries stay,
+    // only unmarked again as new ones would be.
+    const quint64 revision = outline ? outline->sectionRevision() : 0;
+    bool same = outline && outline == _shownOutline && revision == _shownRevision &&
+                previous.size() == _shownTitles.size();
     for (int i = 0; same && i < previous.size(); ++i)
-        same = previous.at(i)->parent() == _structureButton &&
-               previous.at(i)->data().toString() == sections.at(i);
+        same = previous.at(i) == _shownTitles.at(i).first;
     if (same) {
         for (QAction *action : previous)
             action->setCheckable(false);
@@ -314,34 +392,58 @@ void WidgetStatusBar::updateStruct()
         _structureButton->clearActions();
         for (QAction *action : previous)
             action->deleteLater();
+        _shownTitles.clear();
+        _shownOutline = outline;
+        _shownRevision = revision;
     }
     if (!current)
         return;
-    const QString section = outline->currentSection();
+    // The first node of the outline stands for the text before the first section: it has no
+    // entry, and inside it the button reads "Document" as without any section.
+    const TextStructNode *section = outline->currentSectionNode();
+    const TextStructNode &root = outline->sectionRoot();
+    const bool inSection = section && !section->name.isEmpty() &&
+                           (root.children.isEmpty() || section != root.children.first());
+    QStringList sections;
+    if (!same) {
+        sections = outline->sectionList(QStringLiteral("  "));
+        if (!sections.isEmpty())
+            sections.removeFirst();
+    }
+    const bool hasSections = same ? !_shownTitles.isEmpty() : !sections.isEmpty();
+    const QString label =
+        hasSections && inSection ? displayedTitle(section->name) : QStringLiteral("Document");
     // Section titles come from the document: shown as plain text, never as rich text.
     _structureButton->label()->setTextFormat(Qt::PlainText);
-    _structureButton->label()->setText(sections.isEmpty() || section.isEmpty()
-                                           ? QStringLiteral("Document")
-                                           : displayedTitle(section));
-    _structureButton->updateWidth();
-    for (int i = same ? sections.size() : 0; i < sections.size(); ++i) {
+    if (_structureButton->label()->text() != label) {
+        _structureButton->label()->setText(label);
+        _structureButton->updateWidth();
+    }
+    for (const QString &entry : qAsConst(sections)) {
+        const QString title = displayedTitle(entry);
         // A menu reads "&" as a mnemonic mark: the title is kept whole in the action's data.
-        auto *action = new QAction(displayedTitle(sections.at(i))
-                                       .replace(QLatin1Char('&'), QLatin1String("&&")),
+        auto *action = new QAction(QString(title).replace(QLatin1Char('&'), QLatin1String("&&")),
                                    _structureButton);
-        action->setData(sections.at(i));
+        action->setData(entry);
         connect(action, &QAction::triggered, &FileManager::Instance, &FileManager::goToSection);
         _structureButton->addAction(action);
+        _shownTitles.append({action, title.trimmed()});
     }
-    QTimer::singleShot(1, this, SLOT(checkStructAction()));
+    if (!_checkTimer->isActive())
+        _checkTimer->start();
 }
 
 void WidgetStatusBar::checkStructAction()
 {
     const QString text = _structureButton->label()->text().trimmed();
     const QList<QAction *> actions = _structureButton->actions();
-    for (QAction *action : actions) {
-        if (displayedTitle(action->data().toString()).trimmed() == text) {
+    for (int i = 0; i < actions.size(); ++i) {
+        QAction *action = actions.at(i);
+        // The titles as shown are kept with the entries made for them.
+        const QString title = i < _shownTitles.size() && _shownTitles.at(i).first == action
+                                  ? _shownTitles.at(i).second
+                                  : displayedTitle(action->data().toString()).trimmed();
+        if (title == text) {
             action->setCheckable(true);
             action->setChecked(true);
         }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QStatusBar>
 
 class OutputPaneToggleButton;
 class QAction;
 class QLabel;
+class QTimer;
+class TextStruct;
 class WidgetStatusBarButton;
 
 namespace Ui {
@@ -63,4 +67,10 @@ private:
     WidgetStatusBarButton *_splitEditorButton;
     QList<OutputPaneToggleButton *> _paneButtons;
     QLabel *_messageLabel;
+    QTimer *_checkTimer;
+    // The outline and the revision of its sections that the menu shows, with each entry's
+    // title as shown, trimmed.
+    QPointer<TextStruct> _shownOutline;
+    quint64 _shownRevision = 0;
+    QList<QPair<QAction *, QString>> _shownTitles;
 };

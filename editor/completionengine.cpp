@@ -1,5 +1,6 @@
 #include "completionengine.h"
 
+#include "documentwords.h"
 #include "textstruct.h"
 #include "widgettextedit.h"
 #include "widgettooltip.h"
@@ -9,6 +10,8 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMap>
 #include <QRegExp>
@@ -16,6 +19,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -27,6 +32,85 @@ int suffixIndex(const QString &entry)
             return i;
     }
     return -1;
+}
+
+// A word of a backslash and letters, "{", "-" or "_" makes a pattern of literal characters only:
+// matching it is comparing the candidate's first characters, as the expression compares them
+// (each character lowered on its own when the case does not matter).
+bool isLiteralWord(const QString &word)
+{
+    if (!word.startsWith(QLatin1Char('\\')))
+        return false;
+    for (int i = 1; i < word.length(); ++i) {
+        const ushort c = word.at(i).unicode();
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '{' || c == '-' || c == '_'))
+            return false;
+    }
+    return true;
+}
+
+bool startsWithIgnoringCase(const QString &candidate, const QString &lowerWord)
+{
+    if (candidate.length() < lowerWord.length())
+        return false;
+    for (int i = 0; i < lowerWord.length(); ++i) {
+        if (candidate.at(i).toLower() != lowerWord.at(i))
+            return false;
+    }
+    return true;
+}
+
+// The range of a list sorted by code units whose words start with the prefix.
+std::pair<QStringList::const_iterator, QStringList::const_iterator>
+prefixRange(const QStringList &list, const QString &prefix)
+{
+    const auto first = std::lower_bound(list.cbegin(), list.cend(), prefix);
+    const auto last = std::upper_bound(first, list.cend(), prefix,
+                                       [](const QString &key, const QString &word) {
+                                           return key < word.leftRef(key.length());
+                                       });
+    return {first, last};
+}
+
+// The characters that lower to the same character as the given one.
+const QVector<QChar> &sameLowered(QChar c)
+{
+    static QHash<ushort, QVector<QChar>> known;
+    const ushort lowered = c.toLower().unicode();
+    auto found = known.find(lowered);
+    if (found == known.end()) {
+        QVector<QChar> chars;
+        for (uint u = 0; u <= 0xFFFF; ++u) {
+            if (QChar(ushort(u)).toLower().unicode() == lowered)
+                chars << QChar(ushort(u));
+        }
+        found = known.insert(lowered, chars);
+    }
+    return *found;
+}
+
+// The words of a list sorted by code units that start with a literal word: first those with
+// its exact case, then those that match it with the case ignored, each in the list's order.
+QStringList sortedMatches(const QStringList &list, const QString &word, const QString &lowerWord)
+{
+    QStringList matches;
+    const auto exact = prefixRange(list, word);
+    for (auto it = exact.first; it != exact.second; ++it)
+        matches << *it;
+    // The backslash lowers to itself only; the next character may be any that lowers as the
+    // word's does.
+    std::vector<int> ignoringCase;
+    for (const QChar c : sameLowered(word.at(1))) {
+        const auto range = prefixRange(list, word.left(1) + c);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (startsWithIgnoringCase(*it, lowerWord))
+                ignoringCase.push_back(int(it - list.cbegin()));
+        }
+    }
+    std::sort(ignoringCase.begin(), ignoringCase.end());
+    for (const int index : ignoringCase)
+        matches << list.at(index);
+    return matches;
 }
 
 } // namespace
@@ -116,16 +200,25 @@ void CompletionEngine::proposeCommand(int x, int y, int lineHeight, QString word
     const QString pattern = QStringLiteral("^\\") + QString(word).replace("{", "\\{");
     const QRegExp sensitive(pattern, Qt::CaseSensitive);
     const QRegExp insensitive(pattern, Qt::CaseInsensitive);
+    const bool literal = isLiteralWord(word);
+    const QString lowerWord = word.toLower();
 
     updateDocumentWords();
     QStringList candidates;
     for (const QStringList *list : {&_documentWords, &_wordList}) {
+        // The document words are sorted by code units: the matches of a literal word lie in the
+        // ranges of their first two characters.
+        if (literal && list == &_documentWords) {
+            candidates << sortedMatches(_documentWords, word, lowerWord);
+            continue;
+        }
         for (const QString &candidate : *list) {
-            if (sensitive.indexIn(candidate) != -1)
+            if (literal ? candidate.startsWith(word) : sensitive.indexIn(candidate) != -1)
                 candidates << candidate;
         }
         for (const QString &candidate : *list) {
-            if (insensitive.indexIn(candidate) != -1)
+            if (literal ? startsWithIgnoringCase(candidate, lowerWord)
+                        : insensitive.indexIn(candidate) != -1)
                 candidates << candidate;
         }
     }
@@ -192,61 +285,69 @@ QString CompletionEngine::acceptedWord() const
 
 QStringList CompletionEngine::documentWordsOf(const QString &text)
 {
-    static const QRegExp newCommand(QStringLiteral("\\\\(re){0,1}newcommand\\{([^\\}]*)\\}"),
-                                    Qt::CaseSensitive);
-    static const QRegExp label(QStringLiteral("\\\\label\\{([^\\}]*)\\}"), Qt::CaseSensitive);
-    static const QRegExp bibitem(QStringLiteral("\\\\bibitem\\{([^\\}]*)\\}"), Qt::CaseSensitive);
-    struct Source
-    {
-        const QRegExp &pattern;
-        int capture;
-        QString prefix;
-        QString suffix;
-    };
-    const Source sources[] = {{newCommand, 2, QString(), QString()},
-                              {label, 1, QStringLiteral("\\ref{"), QStringLiteral("}")},
-                              {bibitem, 1, QStringLiteral("\\cite{"), QStringLiteral("}")}};
-    QStringList words;
-    for (const Source &source : sources) {
-        QRegExp pattern(source.pattern);
-        for (int position = pattern.indexIn(text); position != -1;
-             position = pattern.indexIn(text, position + 1))
-            words << source.prefix + pattern.cap(source.capture) + source.suffix;
-    }
-    return words;
+    return DocumentWords::wordsOf(text);
 }
 
 void CompletionEngine::updateDocumentWords()
 {
-    _documentWords = documentWordsOf(_editor->toPlainText());
-    addBibliographyWords();
-    _documentWords.removeDuplicates();
-    _documentWords.sort(Qt::CaseSensitive);
+    // The words of the text and of the bibliography are kept while what they come from stays
+    // the same; the merge of both sorted lists is made again only when one of them changes.
+    const QStringList &textWords = _textWords.words(_editor->document());
+    const bool bibliographyChanged = updateBibliographyWords();
+    if (!_textWords.changed() && !bibliographyChanged && _documentWordsKnown)
+        return;
+    QStringList words;
+    words.reserve(textWords.size() + _bibliographyWords.size());
+    std::set_union(textWords.cbegin(), textWords.cend(), _bibliographyWords.cbegin(),
+                   _bibliographyWords.cend(), std::back_inserter(words));
+    _documentWords.swap(words);
+    _documentWordsKnown = true;
 }
 
-void CompletionEngine::addBibliographyWords()
+bool CompletionEngine::updateBibliographyWords()
 {
     const File *file = _editor->getCurrentFile();
     const QStringList bibtexFiles = file ? file->bibtexFiles() : QStringList();
+    const auto forget = [this] {
+        const bool had = _bibliographyRead || !_bibliographyWords.isEmpty();
+        _bibliographyWords.clear();
+        _bibliographyRead = false;
+        return had;
+    };
     if (bibtexFiles.isEmpty())
-        return;
-    QFile bibtex(bibtexFiles.first());
+        return forget();
+    // The file is read again when its path, size or modification time differ from the last read.
+    const QString path = bibtexFiles.first();
+    const QFileInfo info(path);
+    if (_bibliographyRead && info.exists() && path == _bibliographyPath &&
+        info.size() == _bibliographySize && info.lastModified() == _bibliographyModified)
+        return false;
+    QFile bibtex(path);
     if (!bibtex.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug().noquote().nospace()
             << "failed to open bibtex file : " << bibtex.fileName() << " " << bibtex.errorString();
-        return;
+        return forget();
     }
     QByteArray data = bibtex.readAll();
     const int nul = data.indexOf('\0');
     if (nul != -1)
         data.truncate(nul);
+    QStringList words;
     for (const BibliographyRecord &record : parseBibliography(QString::fromUtf8(data))) {
-        _documentWords << QStringLiteral("\\cite{") + record.key + QStringLiteral("}?<strong>") +
-                              record.title +
-                              QStringLiteral("</strong><div style=\"color:\\#444444;"
-                                             "font-style: italic\">") +
-                              record.author + QStringLiteral("</div>");
+        words << QStringLiteral("\\cite{") + record.key + QStringLiteral("}?<strong>") +
+                     record.title +
+                     QStringLiteral("</strong><div style=\"color:\\#444444;"
+                                    "font-style: italic\">") +
+                     record.author + QStringLiteral("</div>");
     }
+    words.removeDuplicates();
+    words.sort(Qt::CaseSensitive);
+    _bibliographyWords.swap(words);
+    _bibliographyRead = true;
+    _bibliographyPath = path;
+    _bibliographySize = info.size();
+    _bibliographyModified = info.lastModified();
+    return true;
 }
 
 QList<CompletionEngine::BibliographyRecord> CompletionEngine::parseBibliography(const QString &text)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QListWidget>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <editor/documentwords.h>
 #include <editor/widgettooltip.h>
 
 class QKeyEvent;
@@ -59,7 +61,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void addBibliographyWords();
+    // Reads the bibliography again when it is another file or has changed; true when its words
+    // changed.
+    bool updateBibliographyWords();
     void removeTooltip();
     QWidget *tooltipParent();
 
@@ -68,4 +72,12 @@ private:
     WidgetTextEdit *_editor;
     QPointer<WidgetTooltip> _tooltip;
     QStringList _wordList;
+    DocumentWords _textWords;
+    bool _documentWordsKnown = false;
+    // The words of the first bibliography file, sorted, with what identifies the read.
+    QStringList _bibliographyWords;
+    bool _bibliographyRead = false;
+    QString _bibliographyPath;
+    qint64 _bibliographySize = 0;
+    QDateTime _bibliographyModified;
 };

@@ -6,6 +6,9 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,14 +22,6 @@ void assignName(QString &name, const QString &value)
 {
     if (!name.isSharedWith(value))
         name = value;
-}
-
-void appendSections(const TextStructNode &node, const QString &indent, int depth, QStringList &list)
-{
-    for (const TextStructNode *child : node.children) {
-        list << indent.repeated(depth) + child->name;
-        appendSections(*child, indent, depth + 1, list);
-    }
 }
 
 const TextStructNode *findSection(const TextStructNode &node, const QString &title)
@@ -46,22 +41,20 @@ bool contains(const TextStructNode *node, int position)
 }
 
 // The root followed by the chain of nodes that strictly contain the position, outermost first.
+// Siblings start in document order and a sibling that holds a position ends before the next
+// one starts, so only the last child that starts before the position can hold it.
 std::vector<const TextStructNode *> containingPath(const TextStructNode &root, int position)
 {
     std::vector<const TextStructNode *> path{&root};
     const TextStructNode *node = &root;
     for (;;) {
-        const TextStructNode *next = nullptr;
-        for (const TextStructNode *child : node->children) {
-            if (contains(child, position)) {
-                next = child;
-                break;
-            }
-        }
-        if (!next)
+        const auto after = std::partition_point(
+            node->children.cbegin(), node->children.cend(),
+            [position](const TextStructNode *child) { return child->startPosition < position; });
+        if (after == node->children.cbegin() || !contains(*(after - 1), position))
             return path;
-        path.push_back(next);
-        node = next;
+        node = *(after - 1);
+        path.push_back(node);
     }
 }
 
@@ -82,7 +75,15 @@ void TextStruct::clear()
     _environmentRoot.clearChildren();
     _sectionRoot.clearChildren();
     _createdNodes.clear();
+    _links.clear();
+    _marks.clear();
+    _blockSerials.clear();
+    _marksKnown = false;
     _stale = false;
+    if (!_sectionEntries.empty()) {
+        _sectionEntries.clear();
+        ++_sectionRevision;
+    }
 }
 
 const TextStructNode &TextStruct::environmentRoot() const
@@ -137,11 +138,203 @@ int TextStruct::cursorPosition() const
 void TextStruct::reload()
 {
     _stale = true;
+    if (!_buildScheduled) {
+        _buildScheduled = true;
+        QTimer::singleShot(0, this, &TextStruct::buildPending);
+    }
+}
+
+void TextStruct::buildPending()
+{
+    _buildScheduled = false;
+    ensureBuilt();
 }
 
 void TextStruct::build()
 {
     _stale = false;
+    MarksChange change = _marksKnown ? updateMarks() : MarksChange::Unknown;
+    track();
+    if (change == MarksChange::Unknown) {
+        readAllMarks();
+        change = MarksChange::Records;
+    }
+    if (change == MarksChange::None)
+        return;
+    if (change == MarksChange::Positions && !_createdNodes.empty())
+        updatePositions();
+    else
+        buildTrees();
+    if (change == MarksChange::Records)
+        updateSectionEntries();
+}
+
+void TextStruct::track()
+{
+    // Where the text changed first since this build tells the next one where to look.
+    QTextDocument *document = _widgetTextEdit->document();
+    if (document != _trackedDocument) {
+        if (_trackedDocument)
+            disconnect(_trackedDocument, nullptr, this, nullptr);
+        _trackedDocument = document;
+        connect(document, &QTextDocument::contentsChange, this, [this](int position) {
+            _changedFrom = _changedFrom < 0 ? position : qMin(_changedFrom, position);
+        });
+    }
+    _changedFrom = -1;
+    _createdAtBuild = BlockData::createdCount();
+}
+
+void TextStruct::readMarks(const QTextBlock &block, int number, int position,
+                           std::vector<CachedMark> &marks)
+{
+    // The highlighter is the only writer of block user data.
+    const auto *data = static_cast<const BlockData *>(block.userData());
+    if (!data)
+        return;
+    for (const StructureMark *mark : data->structureMarks)
+        marks.push_back(
+            {mark->type, mark->level, number, mark->position + position, intern(mark->name)});
+}
+
+void TextStruct::readAllMarks()
+{
+    const QTextDocument *document = _widgetTextEdit->document();
+    const std::vector<SyntaxHighlighter::BlockSummary> *summaries =
+        WidgetTextEdit::blockSummaries(_widgetTextEdit->syntaxHighlighter(), document);
+    _marks.clear();
+    _blockSerials.assign(size_t(summaries ? document->blockCount() : 0), 0);
+    int blockNumber = -1;
+    int blockPosition = 0;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        ++blockNumber;
+        const int position = blockPosition;
+        blockPosition += block.length();
+        const SyntaxHighlighter::BlockSummary *summary =
+            summaries ? &(*summaries)[size_t(blockNumber)] : nullptr;
+        if (summary && summary->data != block.userData())
+            summary = nullptr;
+        if (summary)
+            _blockSerials[size_t(blockNumber)] = summary->serial;
+        // Most blocks have no structure: their summary says so without reading their record.
+        if (!summary || summary->hasStructure)
+            readMarks(block, blockNumber, position, _marks);
+    }
+    // Without a summary of every block, the next build cannot tell which blocks changed.
+    _marksKnown = summaries && blockNumber + 1 == int(_blockSerials.size());
+    const QTextBlock lastBlock = document->lastBlock();
+    _documentEnd = lastBlock.position() + lastBlock.length();
+}
+
+// Reads again the records of the blocks between the first and the last whose record changed,
+// and moves the records after them by the change of length. Unknown when the change cannot be
+// told apart, so that every block is read.
+TextStruct::MarksChange TextStruct::updateMarks()
+{
+    const QTextDocument *document = _widgetTextEdit->document();
+    const std::vector<SyntaxHighlighter::BlockSummary> *summaries =
+        WidgetTextEdit::blockSummaries(_widgetTextEdit->syntaxHighlighter(), document);
+    if (!summaries)
+        return MarksChange::Unknown;
+    const QTextBlock lastBlock = document->lastBlock();
+    const int documentEnd = lastBlock.position() + lastBlock.length();
+    const int newCount = int(summaries->size());
+    const int oldCount = int(_blockSerials.size());
+    int first = 0;
+    int newLast = -1;
+    int oldLast = -1;
+    if (!changedRange(*summaries, documentEnd, first, newLast)) {
+        // From both ends, the blocks whose record is the one of the last build.
+        first = 0;
+        while (first < newCount && first < oldCount &&
+               (*summaries)[size_t(first)].serial == _blockSerials[size_t(first)])
+            ++first;
+        int tail = 0;
+        while (tail < newCount - first && tail < oldCount - first &&
+               (*summaries)[size_t(newCount - 1 - tail)].serial ==
+                   _blockSerials[size_t(oldCount - 1 - tail)])
+            ++tail;
+        newLast = newCount - 1 - tail;
+    }
+    oldLast = newLast - (newCount - oldCount);
+    if (first > newLast && first > oldLast)
+        return documentEnd == _documentEnd ? MarksChange::None : MarksChange::Unknown;
+
+    const auto byBlock = [](const CachedMark &mark, int block) { return mark.block < block; };
+    const auto oldBegin = std::lower_bound(_marks.begin(), _marks.end(), first, byBlock);
+    const auto oldEnd = std::lower_bound(oldBegin, _marks.end(), oldLast + 1, byBlock);
+    std::vector<CachedMark> marks;
+    QTextBlock block = document->findBlockByNumber(first);
+    for (int number = first; number <= newLast && block.isValid(); ++number) {
+        const SyntaxHighlighter::BlockSummary &summary = (*summaries)[size_t(number)];
+        if (summary.data != block.userData())
+            return MarksChange::Unknown;
+        if (summary.hasStructure)
+            readMarks(block, number, block.position(), marks);
+        block = block.next();
+    }
+    // The same records, grouped by block in the same way, give trees of the same shape: only
+    // their positions and block numbers change.
+    bool sameShape = size_t(oldEnd - oldBegin) == marks.size();
+    for (size_t k = 0; sameShape && k < marks.size(); ++k) {
+        const CachedMark &was = *(oldBegin + ptrdiff_t(k));
+        const CachedMark &is = marks[k];
+        sameShape = was.type == is.type && was.level == is.level && sameName(was.name, is.name) &&
+                    (k == 0 || (was.block == (oldBegin + ptrdiff_t(k) - 1)->block) ==
+                                   (is.block == marks[k - 1].block));
+    }
+    const int blockShift = newCount - oldCount;
+    const int positionShift = documentEnd - _documentEnd;
+    for (auto mark = oldEnd; mark != _marks.end(); ++mark) {
+        mark->block += blockShift;
+        mark->position += positionShift;
+    }
+    _firstChangedMark = int(oldBegin - _marks.begin());
+    const auto inserted = _marks.erase(oldBegin, oldEnd);
+    _marks.insert(inserted, std::make_move_iterator(marks.begin()),
+                  std::make_move_iterator(marks.end()));
+    const auto serials = _blockSerials.erase(_blockSerials.begin() + first,
+                                             _blockSerials.begin() + oldLast + 1);
+    std::vector<quint64> changed;
+    changed.reserve(size_t(newLast - first + 1));
+    for (int number = first; number <= newLast; ++number)
+        changed.push_back((*summaries)[size_t(number)].serial);
+    _blockSerials.insert(serials, changed.begin(), changed.end());
+    _documentEnd = documentEnd;
+    return sameShape ? MarksChange::Positions : MarksChange::Records;
+}
+
+// The blocks whose records changed since the last build, found from where the text changed
+// first: from there up to the first block that has the record it had. Only when every record
+// made since the last build belongs to those blocks, so that no other block changed.
+bool TextStruct::changedRange(const std::vector<SyntaxHighlighter::BlockSummary> &summaries,
+                              int documentEnd, int &first, int &last) const
+{
+    const QTextDocument *document = _widgetTextEdit->document();
+    if (_changedFrom < 0 || document != _trackedDocument)
+        return false;
+    const QTextBlock block = document->findBlock(qMin(_changedFrom, documentEnd - 1));
+    if (!block.isValid())
+        return false;
+    const int newCount = int(summaries.size());
+    const int oldCount = int(_blockSerials.size());
+    const int shift = newCount - oldCount;
+    first = block.blockNumber();
+    int number = first;
+    for (; number < newCount; ++number) {
+        const int old = number - shift;
+        if (old >= first && old < oldCount &&
+            summaries[size_t(number)].serial == _blockSerials[size_t(old)])
+            break;
+    }
+    last = number - 1;
+    const int oldLast = last - shift;
+    return oldLast >= first - 1 && oldLast < oldCount &&
+           BlockData::createdCount() - _createdAtBuild == quint64(last - first + 1);
+}
+
+void TextStruct::buildTrees()
+{
     // Every node of the last build becomes spare, taken again in the order of its creation, so
     // that mostly each node gets back its own name. Their lists keep their capacity.
     _sectionRoot.children.clear();
@@ -150,11 +343,11 @@ void TextStruct::build()
         node->children.erase(node->children.begin(), node->children.end());
     _spareNodes.assign(_createdNodes.rbegin(), _createdNodes.rend());
     _createdNodes.clear();
+    _links.clear();
+    _rootCloser = -1;
 
-    const QTextDocument *document = _widgetTextEdit->document();
-    const int blockCount = document->blockCount();
-    const QTextBlock lastBlock = document->lastBlock();
-    const int documentEnd = lastBlock.position() + lastBlock.length();
+    const int blockCount = _widgetTextEdit->document()->blockCount();
+    const int documentEnd = _documentEnd;
 
     TextStructNode *head = makeNode();
     head->parent = &_sectionRoot;
@@ -164,121 +357,181 @@ void TextStruct::build()
     head->endBlock = blockCount;
     head->level = 1;
     head->type = TextStructNode::Section;
-    head->name = QStringLiteral("HEAD");
+    assignName(head->name, QStringLiteral("HEAD"));
     _sectionRoot.children.append(head);
+    _links.push_back({-1, -1, true});
 
     TextStructNode *section = head;
     TextStructNode *environment = &_environmentRoot;
-
-    const std::vector<SyntaxHighlighter::BlockSummary> *summaries =
-        WidgetTextEdit::blockSummaries(_widgetTextEdit->syntaxHighlighter(), document);
-    // The marks of the last build, by block number, taken again for the records that have not
-    // changed since, so that only the records of changed blocks are read.
-    std::vector<CachedMark> marks;
-    marks.reserve(_cachedMarks.size());
-    std::vector<CachedBlock> cachedBlocks(size_t(summaries ? blockCount : 0));
-
-    int blockNumber = -1;
-    int blockPosition = 0;
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
-        ++blockNumber;
-        const int position0 = blockPosition;
-        blockPosition += block.length();
-        // The highlighter is the only writer of block user data.
-        const auto *data = static_cast<const BlockData *>(block.userData());
-        const SyntaxHighlighter::BlockSummary *summary =
-            summaries ? &(*summaries)[size_t(blockNumber)] : nullptr;
-        if (summary && summary->data != data)
-            summary = nullptr;
-        // Most blocks have no structure: their summary says so without reading their record.
-        if (!data || (summary && !summary->hasStructure))
+    // The links of the nodes from the root to the current section and environment; -1 stands
+    // for the root.
+    std::vector<int> sections{-1, 0};
+    std::vector<int> environments{-1};
+    // The records of a block after one that leaves no environment open are passed over.
+    int passedBlock = -1;
+    for (int index = 0; index < int(_marks.size()); ++index) {
+        const CachedMark &mark = _marks[size_t(index)];
+        const int blockNumber = mark.block;
+        if (blockNumber == passedBlock)
             continue;
-        const size_t first = marks.size();
-        const CachedBlock *cached = summary && size_t(blockNumber) < _cachedBlocks.size()
-                                        ? &_cachedBlocks[size_t(blockNumber)]
-                                        : nullptr;
-        if (cached && cached->serial == summary->serial) {
-            for (size_t i = cached->first; i < cached->first + cached->count; ++i)
-                marks.push_back(std::move(_cachedMarks[i]));
-        } else {
-            for (const StructureMark *mark : data->structureMarks)
-                marks.push_back({mark->type, mark->level, mark->position, intern(mark->name)});
-        }
-        if (summary)
-            cachedBlocks[size_t(blockNumber)] = {summary->serial, first, marks.size() - first};
-        for (size_t i = first; i < marks.size(); ++i) {
-            const CachedMark *mark = &marks[i];
-            const int position = mark->position + position0;
-            if (mark->type == StructureMark::End) {
-                if (environment->name.isEmpty())
-                    break;
-                // An \end closes every environment up to the one of its name.
-                while (!sameName(environment->name, mark->name) && environment->parent) {
-                    environment->endPosition = position;
-                    environment->endBlock = blockNumber;
-                    environment = environment->parent;
-                }
+        const int position = mark.position;
+        if (mark.type == StructureMark::End) {
+            if (environment->name.isEmpty()) {
+                passedBlock = blockNumber;
+                continue;
+            }
+            const auto close = [&] {
                 environment->endPosition = position;
                 environment->endBlock = blockNumber;
-                if (environment->parent)
-                    environment = environment->parent;
-            } else if (mark->type == StructureMark::Section) {
-                if (mark->level <= section->level) {
-                    while (section->parent) {
-                        section->endPosition = position;
-                        section->endBlock = blockNumber - 1;
-                        section = section->parent;
-                        if (mark->level > section->level)
-                            break;
-                    }
-                }
-                TextStructNode *node = makeNode();
-                node->type = TextStructNode::Section;
-                node->parent = section;
-                assignName(node->name, mark->name);
-                node->level = mark->level;
-                node->startPosition = position - 1;
-                node->endPosition = documentEnd;
-                node->startBlock = blockNumber;
-                node->endBlock = blockCount;
-                section->children.append(node);
-                section = node;
-            } else if (mark->type == StructureMark::Begin) {
-                TextStructNode *node = makeNode();
-                node->type = TextStructNode::Environment;
-                node->parent = environment;
-                assignName(node->name, mark->name);
-                node->level = environment->level + 1;
-                node->startPosition = node->endPosition = position;
-                node->startBlock = node->endBlock = blockNumber;
-                environment->children.append(node);
-                environment = node;
+                (environments.back() < 0 ? _rootCloser
+                                         : _links[size_t(environments.back())].closer) = index;
+            };
+            // An \end closes every environment up to the one of its name.
+            while (!sameName(environment->name, mark.name) && environment->parent) {
+                close();
+                environment = environment->parent;
+                environments.pop_back();
             }
-            if (environment->name.isEmpty())
-                break;
+            close();
+            if (environment->parent) {
+                environment = environment->parent;
+                environments.pop_back();
+            }
+        } else if (mark.type == StructureMark::Section) {
+            if (mark.level <= section->level) {
+                while (section->parent) {
+                    section->endPosition = position;
+                    section->endBlock = blockNumber - 1;
+                    _links[size_t(sections.back())].closer = index;
+                    section = section->parent;
+                    sections.pop_back();
+                    if (mark.level > section->level)
+                        break;
+                }
+            }
+            TextStructNode *node = makeNode();
+            node->type = TextStructNode::Section;
+            node->parent = section;
+            assignName(node->name, mark.name);
+            node->level = mark.level;
+            node->startPosition = position - 1;
+            node->endPosition = documentEnd;
+            node->startBlock = blockNumber;
+            node->endBlock = blockCount;
+            section->children.append(node);
+            section = node;
+            sections.push_back(int(_links.size()));
+            _links.push_back({index, -1, true});
+        } else if (mark.type == StructureMark::Begin) {
+            TextStructNode *node = makeNode();
+            node->type = TextStructNode::Environment;
+            node->parent = environment;
+            assignName(node->name, mark.name);
+            node->level = environment->level + 1;
+            node->startPosition = node->endPosition = position;
+            node->startBlock = node->endBlock = blockNumber;
+            environment->children.append(node);
+            environment = node;
+            environments.push_back(int(_links.size()));
+            _links.push_back({index, -1, false});
         }
+        if (environment->name.isEmpty())
+            passedBlock = blockNumber;
     }
-    _cachedMarks.swap(marks);
-    _cachedBlocks.swap(cachedBlocks);
     // Spare nodes have no children any more, so they go one by one.
     for (TextStructNode *node : _spareNodes)
         delete node;
     _spareNodes.clear();
 }
 
+void TextStruct::updatePositions()
+{
+    // The trees keep their shape: each node takes again the positions of the records that
+    // opened and closed it, where those records changed or moved.
+    const int blockCount = _widgetTextEdit->document()->blockCount();
+    const int from = _firstChangedMark;
+    for (size_t k = 0; k < _links.size(); ++k) {
+        const NodeLink &link = _links[k];
+        const bool opened = link.opener >= from;
+        const bool closed = link.closer >= from;
+        if (!opened && !closed && (link.closer >= 0 || !link.section))
+            continue;
+        TextStructNode *node = _createdNodes[k];
+        if (opened) {
+            const CachedMark &mark = _marks[size_t(link.opener)];
+            node->startPosition = link.section ? mark.position - 1 : mark.position;
+            node->startBlock = mark.block;
+        }
+        if (closed) {
+            const CachedMark &mark = _marks[size_t(link.closer)];
+            node->endPosition = mark.position;
+            node->endBlock = link.section ? mark.block - 1 : mark.block;
+        } else if (link.closer < 0) {
+            // Never closed: a section runs to the document's end, an environment ends where
+            // it begins.
+            node->endPosition = link.section ? _documentEnd : node->startPosition;
+            node->endBlock = link.section ? blockCount : node->startBlock;
+        }
+    }
+    if (_rootCloser >= from) {
+        _environmentRoot.endPosition = _marks[size_t(_rootCloser)].position;
+        _environmentRoot.endBlock = _marks[size_t(_rootCloser)].block;
+    }
+}
+
+void TextStruct::updateSectionEntries()
+{
+    std::vector<SectionEntry> entries;
+    entries.reserve(_sectionEntries.size());
+    // Pre-order without recursion: sections nest six levels at most, but the walk is cheap.
+    std::vector<std::pair<const TextStructNode *, int>> pending;
+    for (int i = _sectionRoot.children.size() - 1; i >= 0; --i)
+        pending.emplace_back(_sectionRoot.children.at(i), 0);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        entries.push_back({depth, node->name});
+        for (int i = node->children.size() - 1; i >= 0; --i)
+            pending.emplace_back(node->children.at(i), depth + 1);
+    }
+    const bool same = std::equal(entries.cbegin(), entries.cend(), _sectionEntries.cbegin(),
+                                 _sectionEntries.cend(),
+                                 [](const SectionEntry &a, const SectionEntry &b) {
+                                     return a.depth == b.depth && sameName(a.name, b.name);
+                                 });
+    if (!same) {
+        _sectionEntries.swap(entries);
+        ++_sectionRevision;
+    }
+}
+
+quint64 TextStruct::sectionRevision() const
+{
+    ensureBuilt();
+    return _sectionRevision;
+}
+
 QStringList TextStruct::sectionList(const QString &indent) const
 {
     ensureBuilt();
     QStringList list;
-    appendSections(_sectionRoot, indent, 0, list);
+    list.reserve(int(_sectionEntries.size()));
+    for (const SectionEntry &entry : _sectionEntries)
+        list << indent.repeated(entry.depth) + entry.name;
     return list;
+}
+
+const TextStructNode *TextStruct::currentSectionNode() const
+{
+    ensureBuilt();
+    const auto path = containingPath(_sectionRoot, cursorPosition());
+    return path.size() > 1 ? path.back() : nullptr;
 }
 
 QString TextStruct::currentSection() const
 {
-    ensureBuilt();
-    const auto path = containingPath(_sectionRoot, cursorPosition());
-    return path.size() > 1 ? path.back()->name : QString();
+    const TextStructNode *node = currentSectionNode();
+    return node ? node->name : QString();
 }
 
 std::vector<const TextStructNode *> TextStruct::environmentPath() const

@@ -29,9 +29,14 @@ private slots:
     void longMessageKeepsTheWindowWidth();
     void paneButtons();
     void outline();
+    void outlineWithoutItsFirstNode_data();
+    void outlineWithoutItsFirstNode();
+    void menuFollowsEdits();
     void iconsFollowTheBackground_data();
     void iconsFollowTheBackground();
     void textColoursFollowATheme();
+    void shadowLooksAsTheGeneralEffect_data();
+    void shadowLooksAsTheGeneralEffect();
 
 private:
     static QColor iconPixel(WidgetStatusBarButton *button);
@@ -212,7 +217,7 @@ void TestWidgetStatusBar::outline()
     WidgetFile *doc = FileManager::Instance.currentWidgetFile();
     bar.updateButtons();
     QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("Document"));
-    QCOMPARE(bar.structureButton()->actions().count(), 1); // the outline's "HEAD" node
+    QCOMPARE(bar.structureButton()->actions().count(), 0);
 
     doc->widgetTextEdit()->setPlainText(
         "\\section{A}\nText\n\\subsection{<b>B</b>}\nInside B\n");
@@ -226,9 +231,9 @@ void TestWidgetStatusBar::outline()
     QStringList texts;
     for (QAction *entry : entries)
         texts << entry->text();
-    QCOMPARE(texts, QStringList({"HEAD", "  A", "    <b>B</b>"}));
-    QTRY_VERIFY(entries.at(2)->isChecked());
-    QVERIFY(!entries.at(1)->isChecked());
+    QCOMPARE(texts, QStringList({"  A", "    <b>B</b>"}));
+    QTRY_VERIFY(entries.at(1)->isChecked());
+    QVERIFY(!entries.at(0)->isChecked());
     QVERIFY(!entries.at(0)->isCheckable());
 
     // An "&" in a title shows in the menu as it is, is marked and leads to its section.
@@ -238,11 +243,11 @@ void TestWidgetStatusBar::outline()
     doc->widgetTextEdit()->setTextCursor(cursor);
     bar.cursorPositionChanged(4, 1);
     const QList<QAction *> titled = bar.structureButton()->actions();
-    QCOMPARE(titled.size(), 3);
-    QTRY_VERIFY(titled.at(2)->isChecked());
-    QCOMPARE(titled.at(1)->text(), QStringLiteral("  R \\&& D"));
-    QCOMPARE(titled.at(2)->text(), QStringLiteral("  Q&&A"));
-    titled.at(1)->trigger();
+    QCOMPARE(titled.size(), 2);
+    QTRY_VERIFY(titled.at(1)->isChecked());
+    QCOMPARE(titled.at(0)->text(), QStringLiteral("  R \\&& D"));
+    QCOMPARE(titled.at(1)->text(), QStringLiteral("  Q&&A"));
+    titled.at(0)->trigger();
     QCOMPARE(doc->widgetTextEdit()->textCursor().blockNumber(), 0);
 
     // A placeholder in a title shows its name, in the button and in the menu.
@@ -253,9 +258,80 @@ void TestWidgetStatusBar::outline()
     bar.cursorPositionChanged(2, 1);
     QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("name"));
     const QList<QAction *> placeheld = bar.structureButton()->actions();
-    QCOMPARE(placeheld.size(), 2);
-    QCOMPARE(placeheld.at(1)->text().trimmed(), QStringLiteral("name"));
-    QTRY_VERIFY(placeheld.at(1)->isChecked());
+    QCOMPARE(placeheld.size(), 1);
+    QCOMPARE(placeheld.at(0)->text().trimmed(), QStringLiteral("name"));
+    QTRY_VERIFY(placeheld.at(0)->isChecked());
+}
+
+void TestWidgetStatusBar::outlineWithoutItsFirstNode_data()
+{
+    // The text with "@" for the cursor, the button's text and the menu's entries.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("menu");
+    QTest::newRow("no section") << "Some text\nmore @text\n"
+                                << "Document" << QStringList();
+    QTest::newRow("in the preamble")
+        << "\\documentclass{article}\n\\usepackage{x@}\n\\begin{document}\n\\section{A}\n"
+           "Text\n\\end{document}\n"
+        << "Document" << QStringList({"Document", "  A"});
+    QTest::newRow("in a section") << "Intro\n\\section{A}\nTe@xt\n\\section{B}\n"
+                                  << "A" << QStringList({"  A", "  B"});
+    QTest::newRow("a section named as the first node")
+        << "Intro\n\\section{HEAD}\nTe@xt\n"
+        << "HEAD" << QStringList({"  HEAD"});
+}
+
+void TestWidgetStatusBar::outlineWithoutItsFirstNode()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+    QFETCH(QStringList, menu);
+    WidgetStatusBar bar;
+    FileManager::Instance.newFile(nullptr);
+    WidgetTextEdit *editor = FileManager::Instance.currentWidgetFile()->widgetTextEdit();
+    const int position = text.indexOf('@');
+    editor->setPlainText(text.remove('@'));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(position);
+    editor->setTextCursor(cursor);
+    bar.updateButtons();
+    bar.cursorPositionChanged(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
+    QCOMPARE(bar.structureButton()->label()->text(), label);
+    QStringList texts;
+    for (QAction *entry : bar.structureButton()->actions())
+        texts << entry->text();
+    QCOMPARE(texts, menu);
+}
+
+void TestWidgetStatusBar::menuFollowsEdits()
+{
+    // The entries made for the sections stay while they are the same, and follow every change.
+    WidgetStatusBar bar;
+    FileManager::Instance.newFile(nullptr);
+    WidgetTextEdit *editor = FileManager::Instance.currentWidgetFile()->widgetTextEdit();
+    editor->setPlainText("\\section{A}\nText\n\\section{B}\nEnd\n");
+    bar.updateButtons();
+    const QList<QAction *> first = bar.structureButton()->actions();
+    QCOMPARE(first.size(), 2);
+    QTextCursor cursor(editor->document()->findBlockByNumber(1));
+    cursor.insertText("More ");
+    editor->setTextCursor(cursor);
+    bar.cursorPositionChanged(2, 6);
+    QCOMPARE(bar.structureButton()->actions(), first);
+    QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("A"));
+    QTRY_VERIFY(first.at(0)->isChecked());
+
+    cursor.insertText("\n\\subsection{C}");
+    editor->setTextCursor(cursor);
+    bar.cursorPositionChanged(3, 15);
+    QStringList texts;
+    for (QAction *entry : bar.structureButton()->actions())
+        texts << entry->text();
+    QCOMPARE(texts, QStringList({"  A", "    C", "  B"}));
+    QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("C"));
+    QTRY_VERIFY(bar.structureButton()->actions().at(1)->isChecked());
+    QVERIFY(!bar.structureButton()->actions().at(0)->isChecked());
 }
 
 QColor TestWidgetStatusBar::iconPixel(WidgetStatusBarButton *button)
@@ -309,6 +385,50 @@ void TestWidgetStatusBar::textColoursFollowATheme()
         QVERIFY(label->styleSheet().contains(QStringLiteral("font-size:1")));
     }
     QVERIFY(bar.encodingLabel()->styleSheet().contains(QStringLiteral("font-size:11px")));
+}
+
+void TestWidgetStatusBar::shadowLooksAsTheGeneralEffect_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void TestWidgetStatusBar::shadowLooksAsTheGeneralEffect()
+{
+    // The bar's shadows give the pixels of Qt's drop shadow with the same settings.
+    QFETCH(QString, theme);
+    QVERIFY(ConfigManager::Instance.loadTheme(theme));
+    WidgetStatusBar bar;
+    bar.initTheme();
+    bar.resize(900, 30);
+    bar.setPosition(123, 45);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    const QImage own = bar.grab().toImage();
+    for (QWidget *widget : {static_cast<QWidget *>(bar.positionLabel()),
+                            static_cast<QWidget *>(bar.dictionaryButton())}) {
+        auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(widget->graphicsEffect());
+        QVERIFY(shadow);
+        auto *general = new QGraphicsDropShadowEffect;
+        general->setBlurRadius(shadow->blurRadius());
+        general->setColor(shadow->color());
+        general->setOffset(shadow->offset());
+        widget->setGraphicsEffect(general);
+    }
+    // Qt's blur, even of radius 0, rounds the shadow's edges differently by one level at most.
+    const QImage general = bar.grab().toImage();
+    QCOMPARE(general.size(), own.size());
+    int largest = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb a = own.pixel(x, y);
+            const QRgb b = general.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)),
+                                std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    QVERIFY2(largest <= 1, qPrintable(QString::number(largest)));
 }
 
 QTEST_MAIN(TestWidgetStatusBar)

@@ -47,6 +47,9 @@ private slots:
     void candidates();
     void bibliographyWordsAndTooltip();
     void unreadableBibliographyStillOffersDocumentWords();
+    void bibliographyReadAgainWhenItChanges_data();
+    void bibliographyReadAgainWhenItChanges();
+    void documentWordsFollowEdits();
     void acceptedWord_data();
     void acceptedWord();
     void placement_data();
@@ -281,6 +284,18 @@ void TestCompletionEngine::candidates_data()
         << "\\newline@" << QStringList();
     QTest::newRow("a longer command with a suffix") << "\\newlin@" << QStringList{"\\newline"};
     QTest::newRow("no candidate") << "\\zzz@" << QStringList();
+    // Letters compare lowered one by one, as Qt lowers a single character: the Kelvin sign
+    // lowers to "k", the dotted capital I stays itself, the sharp s does not become "ss".
+    const QString others = QString::fromUtf8("\\newcommand{\\\u0130tem}{}\\newcommand{\\\u212Aite}{}"
+                                             "\\newcommand{\\\u00DFx}{}\n");
+    QTest::newRow("the Kelvin sign, case ignored")
+        << others + "\\kit@" << QStringList{QString::fromUtf8("\\\u212Aite")};
+    QTest::newRow("the dotted capital I, case ignored") << others + "\\ite@"
+                                                        << QStringList{"\\item"};
+    QTest::newRow("the sharp s") << others + "\\ssx@" << QStringList();
+    QTest::newRow("a typed hyphen and underscore")
+        << "\\newcommand{\\a-b_c}{}\\newcommand{\\A-B_Cd}{}\n\\a-b_@"
+        << QStringList{"\\a-b_c", "\\A-B_Cd"};
     QTest::newRow("no command left of the cursor") << "text@" << QStringList();
 }
 
@@ -350,6 +365,85 @@ void TestCompletionEngine::unreadableBibliographyStillOffersDocumentWords()
                                                         QRegularExpression::escape(bib) + " \\S"));
     popup()->updateDocumentWords();
     QCOMPARE(popup()->documentWords(), QStringList{"\\ref{citelabel}"});
+}
+
+void TestCompletionEngine::bibliographyReadAgainWhenItChanges_data()
+{
+    // The second content of the bibliography, and whether its modification time is set back
+    // to the first one's.
+    QTest::addColumn<QByteArray>("changed");
+    QTest::addColumn<bool>("sameTime");
+    QTest::newRow("longer") << QByteArray("@book{knuth, title={The TeXbook}}\n@book{more, "
+                                          "title={More}}\n")
+                            << false;
+    QTest::newRow("same size, later") << QByteArray("@book{knutz, title={The TeXbook}}\n")
+                                      << false;
+    QTest::newRow("shorter, same time") << QByteArray("@book{k, title={T}}\n") << true;
+}
+
+void TestCompletionEngine::bibliographyReadAgainWhenItChanges()
+{
+    QFETCH(QByteArray, changed);
+    QFETCH(bool, sameTime);
+    const QString bib = writeFile("cached.bib", "@book{knuth, title={The TeXbook}}\n");
+    const QString tex = writeFile("cached.tex", "\\bibliography{cached}\n\\label{here}\n");
+    QVERIFY(_fixture->editor->getCurrentFile()->open(tex));
+    QCoreApplication::processEvents();
+    popup()->updateDocumentWords();
+    const QStringList before = popup()->documentWords();
+    QCOMPARE(before.size(), 2);
+    QVERIFY(before.first().startsWith("\\cite{knuth}?"));
+
+    const QDateTime time = QFileInfo(bib).lastModified();
+    writeFile("cached.bib", changed);
+    QFile file(bib);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(sameTime ? time : time.addSecs(5), QFileDevice::FileModificationTime));
+    file.close();
+    popup()->updateDocumentWords();
+
+    // The same words as an editor that reads the changed file for the first time.
+    EditorFixture fresh;
+    QVERIFY(fresh.editor->getCurrentFile()->open(tex));
+    QCoreApplication::processEvents();
+    fresh.editor->completionEngine()->updateDocumentWords();
+    QCOMPARE(popup()->documentWords(), fresh.editor->completionEngine()->documentWords());
+    QVERIFY(popup()->documentWords() != before);
+}
+
+void TestCompletionEngine::documentWordsFollowEdits()
+{
+    // After each edit, the words are those that a search over the whole new text finds.
+    _fixture->setText("\\label{a}\ntext\n\\newcommand{\\x}{}\n\\bibitem{k}\n");
+    popup()->updateDocumentWords();
+    const QStringList edits = {"\\label{b}", "\n", "}", "\\label{open", "\\newcommand{\\y}",
+                               "x", "\n\\bibitem{m}"};
+    QTextDocument *document = _fixture->editor->document();
+    // The second editor of a split view keeps its own words of the same document.
+    WidgetTextEdit second(nullptr);
+    second.setDocument(document);
+    second.setSyntaxHighlighter(_fixture->highlighter.get());
+    second.completionEngine()->updateDocumentWords();
+    for (int round = 0; round < 40; ++round) {
+        QTextCursor cursor(document);
+        cursor.setPosition((round * 7919) % document->characterCount());
+        if (round % 3 == 2) {
+            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, round % 11 + 1);
+            cursor.removeSelectedText();
+        } else {
+            cursor.insertText(edits.at(round % edits.size()));
+        }
+        QCoreApplication::processEvents();
+        popup()->updateDocumentWords();
+        QStringList expected = CompletionEngine::documentWordsOf(document->toPlainText());
+        expected.removeDuplicates();
+        expected.sort(Qt::CaseSensitive);
+        QCOMPARE(popup()->documentWords(), expected);
+        if (round % 2) {
+            second.completionEngine()->updateDocumentWords();
+            QCOMPARE(second.completionEngine()->documentWords(), expected);
+        }
+    }
 }
 
 void TestCompletionEngine::acceptedWord_data()

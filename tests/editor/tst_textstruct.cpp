@@ -59,6 +59,12 @@ private slots:
     void clearFreesNodes();
     void deeplyNestedEnvironments();
     void rebuildAfterEditsMatchesFreshOutline();
+    void editMatchesFreshOutline_data();
+    void editMatchesFreshOutline();
+    void pathsFollowContainment();
+    void sectionRevisionFollowsTitles();
+    void splitEditorFollowsEdits();
+    void editsInARowMatchFreshOutlines();
 };
 
 void TestTextStruct::sectionList_data()
@@ -322,6 +328,206 @@ void TestTextStruct::rebuildAfterEditsMatchesFreshOutline()
             fresh.setText(document->toPlainText());
             QCOMPARE(outline, dump(*fresh.editor.textStruct()));
         }
+    }
+}
+
+void TestTextStruct::editMatchesFreshOutline_data()
+{
+    // The text, where the edit starts, how many characters it removes, and what it inserts.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    const QString longSections = QString("\\section{s} words ").repeated(2000);
+    const QString longBegins = QString("\\begin{a}").repeated(5000);
+    QTest::newRow("typing in a paragraph") << Article << Article.indexOf("text") << 0 << "x";
+    QTest::newRow("new line before a section") << Article << Article.indexOf("\\section") << 0
+                                               << "\n";
+    QTest::newRow("typing before a section on its line")
+        << Article << Article.indexOf("\\section") << 0 << "x ";
+    QTest::newRow("section added") << Article << Article.indexOf("more") << 0
+                                   << "\\section{New}\n";
+    QTest::newRow("section removed") << Article << Article.indexOf("\\subsection") << 14 << "";
+    QTest::newRow("section renamed") << Article << Article.indexOf("{B}") + 1 << 1 << "C";
+    QTest::newRow("unclosed environment added")
+        << Article << Article.indexOf("text") << 0 << "\\begin{itemize}\n";
+    QTest::newRow("environment end removed")
+        << Article << Article.indexOf("\\end{document}") << 14 << "";
+    QTest::newRow("environment closed")
+        << "\\begin{a}\n\\begin{b}\nx\n\\end{a}" << 21 << 0 << "\\end{b}";
+    QTest::newRow("lines joined across structure") << Article << Article.indexOf("text") << 20
+                                                   << "";
+    QTest::newRow("paste of several lines") << Article << Article.indexOf("more") << 0
+                                            << "\\chapter{K}\n\\begin{x}\ny\n\\end{x}\n";
+    QTest::newRow("long line of sections, typing in it")
+        << "a\n" + longSections + "\nb" << 2 + longSections.length() / 2 << 0 << "x";
+    QTest::newRow("long line of sections, one removed")
+        << "a\n" + longSections + "\nb" << 2 + 19 * 1000 << 12 << "";
+    QTest::newRow("long line of sections cut in two")
+        << "a\n" + longSections + "\nb" << 2 + 19 * 1000 << 0 << "\n";
+    QTest::newRow("long line of unclosed begins, one ended")
+        << longBegins + "\nx\n" << longBegins.length() / 2 << 0 << "\\end{a}";
+    QTest::newRow("long line of unclosed begins, typing at its end")
+        << longBegins + "\nx\n" << longBegins.length() << 0 << "y";
+    QTest::newRow("everything removed") << Article << 0 << Article.length() << "";
+}
+
+void TestTextStruct::editMatchesFreshOutline()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    Fixture edited;
+    edited.setText(text);
+    // Read once, so that the edit updates an outline already built.
+    QVERIFY(!dump(*edited.editor.textStruct()).isEmpty());
+    QTextCursor cursor(edited.editor.document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+    cursor.insertText(inserted);
+    QApplication::processEvents();
+    const QString outline = dump(*edited.editor.textStruct());
+    Fixture fresh;
+    fresh.setText(edited.editor.document()->toPlainText());
+    QCOMPARE(outline, dump(*fresh.editor.textStruct()));
+    QCOMPARE(edited.editor.textStruct()->sectionList("  "),
+             fresh.editor.textStruct()->sectionList("  "));
+
+    // Undone, the outline is the one of the first text again.
+    edited.editor.document()->undo();
+    Fixture original;
+    original.setText(text);
+    QCOMPARE(dump(*edited.editor.textStruct()), dump(*original.editor.textStruct()));
+}
+
+namespace {
+
+// The chain of nodes from the root that hold the position: at each level the first child
+// whose range holds it strictly, as a walk over every child finds it.
+QList<const TextStructNode *> holdingChain(const TextStructNode &root, int position)
+{
+    QList<const TextStructNode *> chain{&root};
+    const TextStructNode *node = &root;
+    for (bool found = true; found;) {
+        found = false;
+        for (const TextStructNode *child : node->children) {
+            if (child->startPosition < position && position < child->endPosition) {
+                chain << child;
+                node = child;
+                found = true;
+                break;
+            }
+        }
+    }
+    return chain;
+}
+
+} // namespace
+
+void TestTextStruct::pathsFollowContainment()
+{
+    const QStringList pieces = {"\\begin{a}", "\\end{a}", "\\begin{b}", "\\end{b}",
+                                "\\begin{}", "\\end{}", "\\section{S}", "\\subsection{T}",
+                                "\\chapter{C}", "\\begin{document}", "\n", "\n", "x "};
+    std::mt19937 random(1231);
+    for (int round = 0; round < 40; ++round) {
+        QString text;
+        for (int k = int(random() % 60); k > 0; --k)
+            text += pieces[random() % pieces.size()];
+        Fixture fixture;
+        fixture.setText(text);
+        TextStruct *outline = fixture.editor.textStruct();
+        for (int position = 0; position <= text.length() + 1; ++position) {
+            const auto path = outline->environmentPath(position);
+            QCOMPARE(QList<const TextStructNode *>(path.cbegin(), path.cend()),
+                     holdingChain(outline->environmentRoot(), position));
+            fixture.editor.setCursorPosition(qMin(position, text.length()));
+            const auto sections =
+                holdingChain(outline->sectionRoot(), fixture.editor.textCursor().position());
+            QCOMPARE(outline->currentSectionNode(),
+                     sections.size() > 1 ? sections.last() : nullptr);
+        }
+    }
+}
+
+void TestTextStruct::sectionRevisionFollowsTitles()
+{
+    Fixture fixture;
+    fixture.setText(Article);
+    TextStruct *outline = fixture.editor.textStruct();
+    const quint64 first = outline->sectionRevision();
+    QTextCursor cursor(fixture.editor.document());
+    cursor.setPosition(Article.indexOf("text"));
+    cursor.insertText("more text\n\\begin{itemize}\n");
+    QCOMPARE(outline->sectionRevision(), first);
+    cursor.setPosition(Article.indexOf("{A}") + 1);
+    cursor.insertText("Z");
+    const quint64 renamed = outline->sectionRevision();
+    QVERIFY(renamed != first);
+    QCOMPARE(outline->sectionList("  "), (QStringList{"HEAD", "Document", "  ZA", "    B"}));
+    cursor.insertText("\n");
+    QVERIFY(outline->sectionRevision() != renamed);
+}
+
+void TestTextStruct::splitEditorFollowsEdits()
+{
+    // The second editor of a split view shows the same document and keeps its own outline.
+    Fixture fixture;
+    WidgetTextEdit second(nullptr);
+    second.setDocument(fixture.editor.document());
+    second.setSyntaxHighlighter(&fixture.highlighter);
+    fixture.setText(Article);
+    QCOMPARE(dump(*second.textStruct()), dump(*fixture.editor.textStruct()));
+    const QStringList edits = {"\\section{N}\n", "x", "\\begin{itemize}\n", "\n", "\\end{x}"};
+    for (int round = 0; round < 15; ++round) {
+        QTextCursor cursor(fixture.editor.document());
+        cursor.setPosition((round * 37) % fixture.editor.document()->characterCount());
+        cursor.insertText(edits.at(round % edits.size()));
+        QApplication::processEvents();
+        Fixture fresh;
+        fresh.setText(fixture.editor.document()->toPlainText());
+        QCOMPARE(dump(*second.textStruct()), dump(*fresh.editor.textStruct()));
+    }
+}
+
+void TestTextStruct::editsInARowMatchFreshOutlines()
+{
+    // Edits read one after another in one editor, one to three of them between two reads, at
+    // places far apart or near; the fresh outlines are made only afterwards, so that nothing
+    // else is highlighted between the reads.
+    const QStringList pieces = {"\\begin{a}", "\\end{a}", "\\section{S}", "\\subsection{T}",
+                                "\\begin{document}", "\\end{document}", "%", "$", "\n",
+                                "\n", "x ", "}", "{"};
+    std::mt19937 random(1231);
+    QString text;
+    for (int k = 0; k < 300; ++k)
+        text += pieces[random() % pieces.size()];
+    Fixture edited;
+    edited.setText(text);
+    QVERIFY(!dump(*edited.editor.textStruct()).isEmpty());
+    QTextDocument *document = edited.editor.document();
+    QStringList texts;
+    QStringList outlines;
+    for (int read = 0; read < 60; ++read) {
+        for (int edit = int(random() % 3); edit >= 0; --edit) {
+            QTextCursor cursor(document);
+            cursor.setPosition(int(random() % document->characterCount()));
+            if (random() % 3 == 0) {
+                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
+                                    int(random() % 12) + 1);
+                cursor.removeSelectedText();
+            } else {
+                cursor.insertText(pieces[random() % pieces.size()]);
+            }
+        }
+        texts << document->toPlainText();
+        outlines << dump(*edited.editor.textStruct());
+    }
+    for (int read = 0; read < texts.size(); ++read) {
+        Fixture fresh;
+        fresh.setText(texts.at(read));
+        QCOMPARE(outlines.at(read), dump(*fresh.editor.textStruct()));
     }
 }
 

@@ -1,0 +1,166 @@
+#include <editor/documentwords.h>
+
+#include <QPlainTextDocumentLayout>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <random>
+
+namespace {
+
+// A document with the layout of a plain-text editor, which tells the changed range of an edit.
+struct Document : QTextDocument
+{
+    Document() { setDocumentLayout(new QPlainTextDocumentLayout(this)); }
+};
+
+// What a search over the whole plain text gives: the words of every match, sorted, once each.
+QStringList freshWords(const QTextDocument &document)
+{
+    QStringList words = DocumentWords::wordsOf(document.toPlainText());
+    words.removeDuplicates();
+    words.sort(Qt::CaseSensitive);
+    return words;
+}
+
+} // namespace
+
+class TestDocumentWords : public QObject
+{
+    Q_OBJECT
+private slots:
+    void wordsOfAText_data();
+    void wordsOfAText();
+    void editMatchesFreshWords_data();
+    void editMatchesFreshWords();
+    void randomEditsMatchFreshWords();
+    void anotherDocument();
+};
+
+void TestDocumentWords::wordsOfAText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("each kind") << "\\newcommand{\\a}{x} \\renewcommand{\\b}{} \\label{l} \\bibitem{k}"
+                               << QStringList{"\\a", "\\b", "\\ref{l}", "\\cite{k}"};
+    QTest::newRow("a match over two lines") << "\\label{two\nlines}"
+                                            << QStringList{"\\ref{two\nlines}"};
+    QTest::newRow("a match inside another's braces")
+        << "\\label{\\label{inner}" << QStringList{"\\ref{\\label{inner}", "\\ref{inner}"};
+    QTest::newRow("never closed") << "\\label{open" << QStringList();
+}
+
+void TestDocumentWords::wordsOfAText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QCOMPARE(DocumentWords::wordsOf(text), words);
+}
+
+void TestDocumentWords::editMatchesFreshWords_data()
+{
+    // The text, where the edit starts, how many characters it removes, and what it inserts.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    const QString text = "intro\n\\label{a}\ntext \\newcommand{\\cmd}{x}\n\\bibitem{k} end\nlast";
+    QTest::newRow("label added") << text << 0 << 0 << "\\label{new} ";
+    QTest::newRow("label removed") << text << 6 << 9 << "";
+    QTest::newRow("label renamed") << text << 13 << 1 << "b";
+    QTest::newRow("same label twice, one removed") << text + "\n\\label{a}" << 6 << 9 << "";
+    QTest::newRow("closing brace removed: the match runs on") << text << 14 << 1 << "";
+    QTest::newRow("label opened before a later brace") << text << 0 << 0 << "\\label{x";
+    QTest::newRow("label opened at the end") << text << text.length() << 0 << "\n\\label{end";
+    QTest::newRow("open label closed lines later")
+        << "\\label{open\nmore\nstill" << 22 << 0 << "}";
+    QTest::newRow("line break inside a label") << text << 13 << 0 << "\n";
+    QTest::newRow("lines joined") << text << 5 << 1 << "";
+    QTest::newRow("several lines pasted")
+        << text << 6 << 0 << "\\label{p1}\n\\label{p2\n}\\bibitem{p3}\n";
+    QTest::newRow("everything removed") << text << 0 << text.length() << "";
+    QTest::newRow("line separator inside a label")
+        << text << 13 << 0 << QString(QChar(QChar::LineSeparator));
+    QTest::newRow("no-break space inside a label") << text << 13 << 0 << QString(QChar(0xA0));
+    QTest::newRow("long line of labels, one renamed")
+        << QString("\\label{w} ").repeated(3000) << 10 * 1500 + 7 << 1 << "v";
+    QTest::newRow("long line of open labels, closed")
+        << QString("\\label{w ").repeated(500) + "\nx" << 9 * 500 << 0 << "}";
+}
+
+void TestDocumentWords::editMatchesFreshWords()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    Document document;
+    document.setPlainText(text);
+    DocumentWords words;
+    QCOMPARE(words.words(&document), freshWords(document));
+    QTextCursor cursor(&document);
+    cursor.setPosition(position);
+    cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+    cursor.insertText(inserted);
+    QCOMPARE(words.words(&document), freshWords(document));
+    document.undo();
+    QCOMPARE(words.words(&document), freshWords(document));
+    document.redo();
+    QCOMPARE(words.words(&document), freshWords(document));
+}
+
+void TestDocumentWords::randomEditsMatchFreshWords()
+{
+    const QStringList pieces = {"\\label{", "\\newcommand{", "\\renewcommand{\\r", "\\bibitem{",
+                                "}", "}", "{", "\n", "\n", "a", "b ", "\\"};
+    std::mt19937 random(20261231);
+    for (int round = 0; round < 30; ++round) {
+        QString text;
+        for (int k = int(random() % 40); k > 0; --k)
+            text += pieces[random() % pieces.size()];
+        Document document;
+        document.setPlainText(text);
+        DocumentWords words;
+        for (int edit = 0; edit < 20; ++edit) {
+            // Read after some edits only, so that changes pile up between reads.
+            if (random() % 2)
+                QCOMPARE(words.words(&document), freshWords(document));
+            QTextCursor cursor(&document);
+            cursor.setPosition(int(random() % document.characterCount()));
+            if (random() % 3 == 0) {
+                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
+                                    int(random() % 12) + 1);
+                cursor.removeSelectedText();
+            } else {
+                cursor.insertText(pieces[random() % pieces.size()]);
+            }
+        }
+        QCOMPARE(words.words(&document), freshWords(document));
+    }
+}
+
+void TestDocumentWords::anotherDocument()
+{
+    Document first;
+    first.setPlainText("\\label{first}");
+    // Without a layout, a document tells of no changed range.
+    QTextDocument second;
+    second.setPlainText("\\label{second}");
+    DocumentWords words;
+    QCOMPARE(words.words(&first), QStringList{"\\ref{first}"});
+    QVERIFY(words.changed());
+    QCOMPARE(words.words(&first), QStringList{"\\ref{first}"});
+    QVERIFY(!words.changed());
+    QCOMPARE(words.words(&second), QStringList{"\\ref{second}"});
+    QVERIFY(words.changed());
+    // Edits of a document no longer followed change nothing.
+    QTextCursor(&first).insertText("\\label{more}");
+    QCOMPARE(words.words(&second), QStringList{"\\ref{second}"});
+    QCOMPARE(words.words(&first), (QStringList{"\\ref{first}", "\\ref{more}"}));
+    QTextCursor(&second).insertText("\\label{again}");
+    QCOMPARE(words.words(&second), (QStringList{"\\ref{again}", "\\ref{second}"}));
+}
+
+QTEST_MAIN(TestDocumentWords)
+#include "tst_documentwords.moc"

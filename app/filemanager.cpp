@@ -57,8 +57,8 @@ bool FileManager::newFile(MainWindow *mainWindow)
     widget->initTheme();
     _widgetFiles.append(widget);
     _currentWidgetFileId = _widgetFiles.count() - 1;
-    traceLog(QStringLiteral("FileManager::newFile: set _currentWidgetFileId to ")
-             + QString::number(_currentWidgetFileId));
+    traceLog(QStringLiteral("FileManager::newFile: set _currentWidgetFileId to ") +
+             QString::number(_currentWidgetFileId));
 
     if (_pdfSynchronized)
         connectPdfSynchronization(widget, true);
@@ -125,8 +125,8 @@ bool FileManager::open(QString filename, MainWindow *mainWindow)
             continue;
         if (linksTo(candidate, opened))
             break;
-        if (association.type == FileType::Tex
-            && !opened->file()->getTexDirectives().contains(QStringLiteral("root"))) {
+        if (association.type == FileType::Tex &&
+            !opened->file()->getTexDirectives().contains(QStringLiteral("root"))) {
             opened->file()->setRootFilename(candidate->file()->getFilename());
             opened->widgetPdfViewer()->widgetPdfDocument()->updatePdf();
         }
@@ -140,8 +140,8 @@ bool FileManager::open(QString filename, MainWindow *mainWindow)
         // A document keeps its one master, and no link may close a cycle.
         if (!child || child == opened || child->masterWidgetFile() || linksTo(opened, child))
             continue;
-        if (association.type == FileType::Tex
-            && !child->file()->getTexDirectives().contains(QStringLiteral("root"))) {
+        if (association.type == FileType::Tex &&
+            !child->file()->getTexDirectives().contains(QStringLiteral("root"))) {
             child->file()->setRootFilename(opened->file()->getFilename());
             child->widgetPdfViewer()->widgetPdfDocument()->updatePdf();
         }
@@ -268,7 +268,7 @@ bool FileManager::applyMacro(const Macro &macro, bool force)
         return false;
     // The split view's editor when the user works there.
     WidgetTextEdit *editor = current->widgetTextEdit2()->hasFocus() ? current->widgetTextEdit2()
-                                                                   : current->widgetTextEdit();
+                                                                    : current->widgetTextEdit();
     return editor->applyMacro(macro, force);
 }
 
@@ -525,7 +525,8 @@ void FileManager::createPdfViewerWrapper()
     _pdfViewerWrapper->setMinimumHeight(50);
     _pdfViewerWrapper->setMinimumWidth(50);
     _pdfViewerWrapper->setGeometry(
-        QSettings().value(QStringLiteral("pdfViewerWrapper/geometry"), QRect(200, 100, 800, 600))
+        QSettings()
+            .value(QStringLiteral("pdfViewerWrapper/geometry"), QRect(200, 100, 800, 600))
             .toRect());
     _pdfViewerWrapper->show();
 }

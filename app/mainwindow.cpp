@@ -401,7 +401,8 @@ void MainWindow::applyStoredShortcuts()
     for (QAction *action : actions) {
         if (action->text().isEmpty() || !settings.contains(action->objectName()))
             continue;
-        action->setShortcuts(ConfigManager::keySequences(settings.value(action->objectName()).toStringList()));
+        action->setShortcuts(
+            ConfigManager::keySequences(settings.value(action->objectName()).toStringList()));
     }
 }
 

@@ -31,7 +31,9 @@ void OutputPaneToggleButton::paintEvent(QPaintEvent *)
     if (isChecked()) {
         painter.save();
         const QColor background =
-            ConfigManager::Instance.getTextCharFormat(QStringLiteral("selected-line")).background().color();
+            ConfigManager::Instance.getTextCharFormat(QStringLiteral("selected-line"))
+                .background()
+                .color();
         painter.setBrush(background);
         painter.setPen(background.darker(50));
         // A rectangle of (width - 1) x (height - 1) pixels: the last row and column stay free.

@@ -15,7 +15,8 @@ namespace {
 Platform::SingleInstancePlaces placesFor(const QString &id)
 {
     const QByteArray user = QDir::homePath().toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(user, QCryptographicHash::Sha1).toHex().left(12);
+    const QByteArray hash =
+        QCryptographicHash::hash(user, QCryptographicHash::Sha1).toHex().left(12);
     return Platform::singleInstancePlaces(id + QLatin1Char('-') + QString::fromLatin1(hash));
 }
 
@@ -61,7 +62,8 @@ SingleApplication::SingleApplication(const QString &id, int &argc, char **argv)
     if (_server->listen(_serverName))
         connect(_server, &QLocalServer::newConnection, this, &SingleApplication::acceptConnection);
     else
-        qWarning() << "SingleApplication: cannot listen on" << _serverName << _server->errorString();
+        qWarning() << "SingleApplication: cannot listen on" << _serverName
+                   << _server->errorString();
 }
 
 SingleApplication::~SingleApplication()

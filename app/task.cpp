@@ -6,8 +6,8 @@ namespace {
 const int taskMetaTypeId = qRegisterMetaType<Task>("Task");
 }
 
-Task::Task(int type, const QString &description, const QString &file, int line,
-           const Id &category, const QString &iconFile)
+Task::Task(int type, const QString &description, const QString &file, int line, const Id &category,
+           const QString &iconFile)
     : taskId(s_nextId++)
     , type(type)
     , description(description)

@@ -11,7 +11,12 @@ class Task
 {
 public:
     using Id = QString;
-    enum TaskType { Unknown = 0, Error = 1, Warning = 2 };
+    enum TaskType
+    {
+        Unknown = 0,
+        Error = 1,
+        Warning = 2
+    };
 
     Task() = default;
     Task(int type, const QString &description, const QString &file, int line, const Id &category,

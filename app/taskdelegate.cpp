@@ -87,7 +87,8 @@ int TaskDelegate::layoutDescription(QTextLayout &layout, const QModelIndex &inde
     const QFontMetrics metrics(font);
     int height = 0;
     layout.beginLayout();
-    forever {
+    forever
+    {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
@@ -129,13 +130,13 @@ void TaskDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     initStyleOption(&opt, index);
     painter->save();
     const bool current = isCurrent(opt, index);
-    const QColor background = current ? opt.palette.highlight().color()
-                                      : opt.palette.window().color();
+    const QColor background =
+        current ? opt.palette.highlight().color() : opt.palette.window().color();
     painter->setPen(Qt::NoPen);
     painter->setBrush(background);
     painter->drawRect(opt.rect);
-    const QColor textColor = current ? opt.palette.highlightedText().color()
-                                     : opt.palette.text().color();
+    const QColor textColor =
+        current ? opt.palette.highlightedText().color() : opt.palette.text().color();
     painter->setPen(textColor);
 
     const Geometry g = geometry(opt, index);
@@ -144,7 +145,8 @@ void TaskDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
     const QIcon icon = index.data(TaskModel::IconRole).value<QIcon>();
     if (!icon.isNull())
-        painter->drawPixmap(Margin, g.top, icon.pixmap(IconSize, IconSize, QIcon::Normal, QIcon::Off));
+        painter->drawPixmap(Margin, g.top,
+                            icon.pixmap(IconSize, IconSize, QIcon::Normal, QIcon::Off));
 
     const QString description = index.data(TaskModel::DescriptionRole).toString();
     if (!current) {

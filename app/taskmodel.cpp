@@ -67,10 +67,9 @@ Task TaskModel::task(const QModelIndex &index) const
 
 void TaskModel::addTask(const Task &task)
 {
-    const auto position = std::lower_bound(_tasks.begin(), _tasks.end(), task,
-                                           [](const Task &a, const Task &b) {
-                                               return a.taskId < b.taskId;
-                                           });
+    const auto position =
+        std::lower_bound(_tasks.begin(), _tasks.end(), task,
+                         [](const Task &a, const Task &b) { return a.taskId < b.taskId; });
     const int row = int(position - _tasks.begin());
     beginInsertRows(QModelIndex(), row, row);
     _tasks.insert(row, task);

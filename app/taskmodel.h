@@ -11,7 +11,8 @@ class TaskModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
-    enum Roles {
+    enum Roles
+    {
         FileRole = Qt::UserRole,
         LineRole,
         MovedLineRole,
@@ -24,7 +25,8 @@ public:
 
     explicit TaskModel(QObject *parent = nullptr);
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column,
+                      const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

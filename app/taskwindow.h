@@ -31,7 +31,10 @@ public:
 
     void setBuilder(Builder *builder);
     void setTitle(const QString &title);
-    void setAcceptedCategories(const QSet<QString> &categories) { _acceptedCategories = categories; }
+    void setAcceptedCategories(const QSet<QString> &categories)
+    {
+        _acceptedCategories = categories;
+    }
     void setOpenOnError(bool openOnError) { _openOnError = openOnError; }
     TaskModel *model() const { return _model; }
     TaskView *view() const { return _view; }

@@ -152,7 +152,8 @@ WidgetFile::WidgetFile(MainWindow *mainWindow)
 
     mainFile->create();
 
-    const QString defaultDictionary = QSettings().value(QStringLiteral("defaultDictionary")).toString();
+    const QString defaultDictionary =
+        QSettings().value(QStringLiteral("defaultDictionary")).toString();
     setDictionary(ConfigManager::Instance.dictionaryList().contains(defaultDictionary)
                       ? defaultDictionary
                       : ConfigManager::NoDictionaryEntry);
@@ -275,17 +276,17 @@ void WidgetFile::save()
 void WidgetFile::reportSaveFailure()
 {
     QMessageBox::warning(this, tr("Erreur"),
-                         tr("Le fichier n'a pas été sauvegardé.") + QLatin1Char('\n')
-                             + file()->errorString());
+                         tr("Le fichier n'a pas été sauvegardé.") + QLatin1Char('\n') +
+                             file()->errorString());
 }
 
 void WidgetFile::saveAs(QString filename)
 {
     if (filename.isEmpty()) {
-        filename = QFileDialog::getSaveFileName(
-            this, tr("Enregistrer un fichier"),
-            QSettings().value(QStringLiteral("lastFolder")).toString(),
-            ConfigManager::FileDialogFilter);
+        filename =
+            QFileDialog::getSaveFileName(this, tr("Enregistrer un fichier"),
+                                         QSettings().value(QStringLiteral("lastFolder")).toString(),
+                                         ConfigManager::FileDialogFilter);
         if (filename.isEmpty())
             return;
         // A name typed without extension gets the document's: the PDF is named after it.
@@ -351,15 +352,16 @@ void WidgetFile::clean()
 void WidgetFile::setDictionary(QString name)
 {
     // Only an installed dictionary is loaded: the name can come from a document's directive.
-    if (name != ConfigManager::NoDictionaryEntry
-        && !ConfigManager::Instance.dictionaryList().contains(name))
+    if (name != ConfigManager::NoDictionaryEntry &&
+        !ConfigManager::Instance.dictionaryList().contains(name))
         name = ConfigManager::NoDictionaryEntry;
     _dictionary = name;
     delete _spellChecker;
     _spellChecker = nullptr;
     if (name != ConfigManager::NoDictionaryEntry) {
         const QString base = ConfigManager::Instance.dictionaryPath() + name;
-        _spellChecker = new SpellChecker(base + QStringLiteral(".aff"), base + QStringLiteral(".dic"));
+        _spellChecker =
+            new SpellChecker(base + QStringLiteral(".aff"), base + QStringLiteral(".dic"));
         QTextCodec *codec = QTextCodec::codecForName(spellCheckerEncoding().toLatin1());
         if (codec) {
             const QStringList words = ConfigManager::Instance.userWords(name);
@@ -375,7 +377,8 @@ void WidgetFile::setDictionary(QString name)
 
 void WidgetFile::splitEditor(bool split)
 {
-    QAction *action = _mainWindow ? _mainWindow->actionByRole(QStringLiteral("splitEditor")) : nullptr;
+    QAction *action =
+        _mainWindow ? _mainWindow->actionByRole(QStringLiteral("splitEditor")) : nullptr;
     if (action)
         action->setChecked(split);
     else
@@ -464,7 +467,8 @@ void WidgetFile::initTheme()
 {
     const QBrush background =
         ConfigManager::Instance.getTextCharFormat(QStringLiteral("line-number")).background();
-    for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(_widgetLineNumber)}) {
+    for (QWidget *widget :
+         {static_cast<QWidget *>(this), static_cast<QWidget *>(_widgetLineNumber)}) {
         QPalette palette = widget->palette();
         palette.setBrush(QPalette::Window, background);
         widget->setPalette(palette);

@@ -109,9 +109,9 @@ private:
 
 QString positionText(int row, int column)
 {
-    return QStringLiteral("<span>")
-           + WidgetStatusBar::tr("Ligne %1, Colonne %2").arg(row).arg(column)
-           + QStringLiteral("</span>");
+    return QStringLiteral("<span>") +
+           WidgetStatusBar::tr("Ligne %1, Colonne %2").arg(row).arg(column) +
+           QStringLiteral("</span>");
 }
 } // namespace
 
@@ -152,9 +152,9 @@ private:
     void elide()
     {
         ensurePolished();
-        setText(isVisible() ? fontMetrics().elidedText(_message, Qt::ElideRight,
-                                                       contentsRect().width())
-                            : _message);
+        setText(isVisible()
+                    ? fontMetrics().elidedText(_message, Qt::ElideRight, contentsRect().width())
+                    : _message);
     }
 
     QString _message;
@@ -179,8 +179,8 @@ WidgetStatusBar::WidgetStatusBar(QWidget *parent)
     addPermanentWidget(_splitEditorButton, 0);
 
     _positionLabel = new QLabel(positionText(1, 1), this);
-    _positionLabel->setStyleSheet(QStringLiteral("font-size:11px; margin-right:5px; color:")
-                                  + normalForeground());
+    _positionLabel->setStyleSheet(QStringLiteral("font-size:11px; margin-right:5px; color:") +
+                                  normalForeground());
     addPermanentWidget(_positionLabel, 0);
 
     auto *messageLabel = new MessageLabel(this);
@@ -202,8 +202,8 @@ WidgetStatusBar::WidgetStatusBar(QWidget *parent)
     const QString name = QSettings().value(QStringLiteral("defaultDictionary")).toString();
     const QStringList dictionaries = ConfigManager::Instance.dictionaryList();
     _dictionaryButton->label()->setTextFormat(Qt::PlainText);
-    _dictionaryButton->label()->setText(dictionaries.contains(name) ? name
-                                                                    : ConfigManager::NoDictionaryEntry);
+    _dictionaryButton->label()->setText(
+        dictionaries.contains(name) ? name : ConfigManager::NoDictionaryEntry);
     _dictionaryButton->updateWidth();
     for (const QString &dictionary : dictionaries) {
         auto *action = new QAction(dictionary, _dictionaryButton);
@@ -224,11 +224,10 @@ WidgetStatusBar::WidgetStatusBar(QWidget *parent)
     _encodingLabel->setStyleSheet(QStringLiteral("font-size:11px; color:") + normalForeground());
     addPermanentWidget(_encodingLabel, 0);
 
-    _linkSyncButton = iconButton({QStringLiteral(":/data/img/linkSync.png"),
-                                  QStringLiteral(":/data/img/linkSync.png"),
-                                  QStringLiteral(":/data/img/unlinkSync.png"),
-                                  QStringLiteral(":/data/img/unlinkSync.png")},
-                                 !lightBackground);
+    _linkSyncButton = iconButton(
+        {QStringLiteral(":/data/img/linkSync.png"), QStringLiteral(":/data/img/linkSync.png"),
+         QStringLiteral(":/data/img/unlinkSync.png"), QStringLiteral(":/data/img/unlinkSync.png")},
+        !lightBackground);
     addPermanentWidget(_linkSyncButton, 0);
 
     _pdfViewerButton = iconButton({QStringLiteral(":/data/img/separatedPdf.png"),
@@ -278,14 +277,14 @@ WidgetStatusBarButton *WidgetStatusBar::iconButton(const QStringList &images, bo
 void WidgetStatusBar::initTheme()
 {
     setStyleSheet(QStringLiteral("QStatusBar::item { margin-left:4px; border: none;} "
-                                 "QStatusBar {padding:0px; height:100px; background: ")
-                  + ConfigManager::colorToString(ConfigManager::Instance
-                                                     .getTextCharFormat(QStringLiteral("line-number"))
-                                                     .background()
-                                                     .color())
-                  + QStringLiteral("}"));
-    const QString labelStyle = QStringLiteral("font-size:12px; margin-right:5px; color:")
-                               + normalForeground();
+                                 "QStatusBar {padding:0px; height:100px; background: ") +
+                  ConfigManager::colorToString(
+                      ConfigManager::Instance.getTextCharFormat(QStringLiteral("line-number"))
+                          .background()
+                          .color()) +
+                  QStringLiteral("}"));
+    const QString labelStyle =
+        QStringLiteral("font-size:12px; margin-right:5px; color:") + normalForeground();
     _structureButton->label()->setStyleSheet(labelStyle);
     _dictionaryButton->label()->setStyleSheet(labelStyle);
     _positionLabel->setStyleSheet(labelStyle);
@@ -297,8 +296,8 @@ void WidgetStatusBar::initTheme()
 
     const QColor background = normalBackground();
     const bool dark = background.value() <= 99;
-    for (QWidget *widget : {static_cast<QWidget *>(_positionLabel),
-                            static_cast<QWidget *>(_dictionaryButton)}) {
+    for (QWidget *widget :
+         {static_cast<QWidget *>(_positionLabel), static_cast<QWidget *>(_dictionaryButton)}) {
         auto *shadow = new SharpDropShadowEffect(this);
         shadow->setBlurRadius(0);
         shadow->setColor(background.darker(dark ? 400 : 130));

@@ -24,8 +24,8 @@ WidgetStatusBarButton::~WidgetStatusBarButton()
     delete _uncheckedPixmap;
 }
 
-void WidgetStatusBarButton::setPixmaps(QPixmap *checked, QPixmap *checkedHover,
-                                       QPixmap *unchecked, QPixmap *uncheckedHover)
+void WidgetStatusBarButton::setPixmaps(QPixmap *checked, QPixmap *checkedHover, QPixmap *unchecked,
+                                       QPixmap *uncheckedHover)
 {
     delete _checkedPixmap;
     delete _checkedHoverPixmap;
@@ -108,8 +108,8 @@ void WidgetStatusBarButton::mousePressEvent(QMouseEvent *event)
         _action->toggle();
         return;
     }
-    if (!(event->button() == Qt::RightButton
-          || (event->button() == Qt::LeftButton && _leftClickOpensMenu)))
+    if (!(event->button() == Qt::RightButton ||
+          (event->button() == Qt::LeftButton && _leftClickOpensMenu)))
         return;
     const QList<QAction *> all = actions();
     if (all.isEmpty())

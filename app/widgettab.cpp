@@ -117,8 +117,8 @@ bool WidgetTab::hasMenu(int tab) const
 
 int WidgetTab::naturalWidth(int tab) const
 {
-    int width = fontMetrics().horizontalAdvance(_tabsText.at(tab)) + 2 * _padding + _closeSpacing
-                + _closeSize;
+    int width = fontMetrics().horizontalAdvance(_tabsText.at(tab)) + 2 * _padding + _closeSpacing +
+                _closeSize;
     if (hasMenu(tab))
         width += _menuSize + _menuSpacing;
     return width;
@@ -128,16 +128,19 @@ void WidgetTab::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QColor background =
-        ConfigManager::Instance.getTextCharFormat(QStringLiteral("line-number")).background().color();
+        ConfigManager::Instance.getTextCharFormat(QStringLiteral("line-number"))
+            .background()
+            .color();
     const bool light = background.value() > 149;
     const QBrush otherBrush(light ? background.darker(160) : background.lighter(130));
     const QBrush currentBrush(background);
     const QBrush barBrush(background.darker(200));
     const QPen textPen(
         ConfigManager::Instance.getTextCharFormat(QStringLiteral("tab-text")).foreground().color());
-    const QPen activeTextPen(ConfigManager::Instance.getTextCharFormat(QStringLiteral("tab-active-text"))
-                                 .foreground()
-                                 .color());
+    const QPen activeTextPen(
+        ConfigManager::Instance.getTextCharFormat(QStringLiteral("tab-active-text"))
+            .foreground()
+            .color());
     const QColor grey100(100, 100, 100);
     const QColor grey130(130, 130, 130);
     const QColor grey160(160, 160, 160);
@@ -202,8 +205,8 @@ int WidgetTab::tabAt(const QPoint &position) const
 bool WidgetTab::overCloseMark(int tab, const QPoint &position) const
 {
     const int right = _tabsPosition.at(tab + 1);
-    return position.x() >= right - 22 && position.x() <= right - 13 && position.y() >= 13
-           && position.y() <= 22;
+    return position.x() >= right - 22 && position.x() <= right - 13 && position.y() >= 13 &&
+           position.y() <= 22;
 }
 
 bool WidgetTab::overMenuArrow(int tab, const QPoint &position) const
@@ -211,8 +214,8 @@ bool WidgetTab::overMenuArrow(int tab, const QPoint &position) const
     if (!hasMenu(tab))
         return false;
     const int left = _tabsPosition.at(tab);
-    return position.x() >= left + 8 && position.x() <= left + 17 && position.y() >= 13
-           && position.y() <= 22;
+    return position.x() >= left + 8 && position.x() <= left + 17 && position.y() >= 13 &&
+           position.y() <= 22;
 }
 
 void WidgetTab::mousePressEvent(QMouseEvent *event)
@@ -252,7 +255,8 @@ void WidgetTab::mouseDoubleClickEvent(QMouseEvent *event)
     // The second press of a double click comes only here: its release must not close the tab
     // that the first click's close moved under the pointer.
     _closePressedIndex = -1;
-    if (_widgetFiles.isEmpty() || (!_tabsPosition.isEmpty() && event->pos().x() > _tabsPosition.last()))
+    if (_widgetFiles.isEmpty() ||
+        (!_tabsPosition.isEmpty() && event->pos().x() > _tabsPosition.last()))
         emit newTabRequested();
 }
 

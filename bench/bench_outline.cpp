@@ -1,7 +1,8 @@
 // Times what follows an edit or a cursor move in the outline, the status bar and the completion
-// popup at the end of a generated document (26,000 lines, or the count given as argument): the outline after a typed character,
-// the status bar's outline menu and position label after a cursor move, and the proposals for a
-// command name typed key by key, without and with a 3 MB bibliography of 20,000 entries.
+// popup at the end of a generated document (26,000 lines, or the count given as argument): the
+// outline after a typed character, the status bar's outline menu and position label after a cursor
+// move, and the proposals for a command name typed key by key, without and with a 3 MB bibliography
+// of 20,000 entries.
 #include "documentgenerator.h"
 
 #include <app/filemanager.h>
@@ -52,8 +53,8 @@ QByteArray bibliography(int entries)
 {
     QByteArray text;
     for (int i = 0; i < entries; ++i)
-        text += "@article{key" + QByteArray::number(i) +
-                ",\n  author = {Firstname Lastname" + QByteArray::number(i % 97) +
+        text += "@article{key" + QByteArray::number(i) + ",\n  author = {Firstname Lastname" +
+                QByteArray::number(i % 97) +
                 " and Other Author},\n  title = {A study of the subject number " +
                 QByteArray::number(i) + " in its whole extent},\n  journal = {Journal of " +
                 QByteArray::number(i % 13) + "},\n  year = {" + QByteArray::number(1950 + i % 70) +

@@ -62,8 +62,8 @@ struct Options
 // One line that the parent reads: pages shown, load CPU, scroll CPU, peak and last resident.
 void printResult(int pages, double loadMs, double scrollMs, const char *note)
 {
-    std::printf("result %d %.1f %.1f %.1f %.1f %s\n", pages, loadMs, scrollMs,
-                statusMiB("VmHWM:"), statusMiB("VmRSS:"), note);
+    std::printf("result %d %.1f %.1f %.1f %.1f %s\n", pages, loadMs, scrollMs, statusMiB("VmHWM:"),
+                statusMiB("VmRSS:"), note);
     std::fflush(stdout);
 }
 
@@ -245,8 +245,8 @@ int main(int argc, char **argv)
         }
     }
     std::printf("%s, zoom %g, view %d x %d, scrolled by %d px a step\n",
-                qPrintable(QFileInfo(pdf).fileName()), options.zoom, options.width,
-                options.height, options.height / 2);
+                qPrintable(QFileInfo(pdf).fileName()), options.zoom, options.width, options.height,
+                options.height / 2);
     const Result view = runChild(QStringLiteral("--view"), pdf, options, -1);
     if (!view.valid) {
         std::fprintf(stderr, "the view's run gave no figures\n");
@@ -259,8 +259,8 @@ int main(int argc, char **argv)
     }
     std::printf("%-18s %6s %10s %14s %12s %12s\n", "", "pages", "load CPU", "CPU per page",
                 "peak (HWM)", "resident");
-    for (const auto &row : {std::make_pair("WidgetPdfDocument", &view),
-                            std::make_pair("plain poppler", &plain)}) {
+    for (const auto &row :
+         {std::make_pair("WidgetPdfDocument", &view), std::make_pair("plain poppler", &plain)}) {
         const Result &r = *row.second;
         std::printf("%-18s %6d %7.0f ms %11.1f ms %8.1f MiB %8.1f MiB%s\n", row.first, r.pages,
                     r.loadMs, r.scrollMs / qMax(1, r.pages), r.peakMiB, r.residentMiB,

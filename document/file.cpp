@@ -336,9 +336,10 @@ bool File::saveOnce(const QString &filename, bool recursive, QList<const File *>
     QTextCodec *codec = codecOrLocale(codecName);
     QByteArray bytes;
     if (!encode(Platform::nativeLineEnds(text), codec, _byteOrderMark, &bytes)) {
-        _errorString = tr("Certains caractères du texte ne peuvent pas être écrits avec l'encodage %1 ; "
-                          "enregistrez le document en UTF-8 pour les garder.")
-                           .arg(codecName);
+        _errorString =
+            tr("Certains caractères du texte ne peuvent pas être écrits avec l'encodage %1 ; "
+               "enregistrez le document en UTF-8 pour les garder.")
+                .arg(codecName);
         return false;
     }
     QString error;

@@ -84,7 +84,10 @@ public:
     bool isModified() const { return _modified; }
     QMap<QString, QString> getTexDirectives() const { return _texDirectives; }
     // Takes effect at once, without the text being read again.
-    void setTexDirective(const QString &key, const QString &value) { _texDirectives.insert(key, value); }
+    void setTexDirective(const QString &key, const QString &value)
+    {
+        _texDirectives.insert(key, value);
+    }
     Builder *getBuilder() const { return _builder; }
     QList<FileAssociation> getAssociatedFiles() const { return _associatedFiles; }
     WidgetFile *getWidgetFile() const { return _widgetFile; }

@@ -65,10 +65,10 @@ std::pair<QStringList::const_iterator, QStringList::const_iterator>
 prefixRange(const QStringList &list, const QString &prefix)
 {
     const auto first = std::lower_bound(list.cbegin(), list.cend(), prefix);
-    const auto last = std::upper_bound(first, list.cend(), prefix,
-                                       [](const QString &key, const QString &word) {
-                                           return key < word.leftRef(key.length());
-                                       });
+    const auto last =
+        std::upper_bound(first, list.cend(), prefix, [](const QString &key, const QString &word) {
+            return key < word.leftRef(key.length());
+        });
     return {first, last};
 }
 

@@ -86,8 +86,7 @@ void DocumentWords::track(QTextDocument *document)
             disconnect(_document, nullptr, this, nullptr);
         _document = document;
         if (document) {
-            connect(document, &QTextDocument::contentsChange, this,
-                    &DocumentWords::contentsChange);
+            connect(document, &QTextDocument::contentsChange, this, &DocumentWords::contentsChange);
             // A document without layout tells of no changed range, only that something changed.
             connect(document, &QTextDocument::contentsChanged, this, [this] {
                 if (!_rangeTold)
@@ -137,10 +136,10 @@ void DocumentWords::contentsChange(int position, int removed, int added)
 
     const int shift = newCount - oldCount;
     if (_dirtyFirst <= _dirtyLast) {
-        const int dirtyFirst = _dirtyFirst < first ? _dirtyFirst
+        const int dirtyFirst = _dirtyFirst < first     ? _dirtyFirst
                                : _dirtyFirst > oldLast ? _dirtyFirst + shift
                                                        : first;
-        const int dirtyLast = _dirtyLast < first ? _dirtyLast
+        const int dirtyLast = _dirtyLast < first     ? _dirtyLast
                               : _dirtyLast > oldLast ? _dirtyLast + shift
                                                      : newLast;
         _dirtyFirst = std::min(dirtyFirst, first);

@@ -156,8 +156,7 @@ public:
     // The next sectioning command from a position, or -1.
     int nextSection(int from)
     {
-        static const QLatin1String kinds[] = {QLatin1String("chapter"),
-                                              QLatin1String("paragraph"),
+        static const QLatin1String kinds[] = {QLatin1String("chapter"), QLatin1String("paragraph"),
                                               QLatin1String("section")};
         const int length = _text.length();
         for (int p = _text.indexOf(QLatin1Char('\\'), from); p >= 0 && !_noClose;
@@ -373,8 +372,7 @@ void SyntaxHighlighter::lexLatex(const QString &text, BlockData *data)
             ++braces.last();
             argumentPending = false;
         } else {
-            if (argumentPending && !isBlank(ch) && braces.constLast() == 0 &&
-                braces.size() > 1) {
+            if (argumentPending && !isBlank(ch) && braces.constLast() == 0 && braces.size() > 1) {
                 // The argument never came: read the previous character again in the outer state.
                 braces.removeLast();
                 i = qMax(i - 1, 0);

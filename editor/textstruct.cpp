@@ -293,8 +293,8 @@ TextStruct::MarksChange TextStruct::updateMarks()
     const auto inserted = _marks.erase(oldBegin, oldEnd);
     _marks.insert(inserted, std::make_move_iterator(marks.begin()),
                   std::make_move_iterator(marks.end()));
-    const auto serials = _blockSerials.erase(_blockSerials.begin() + first,
-                                             _blockSerials.begin() + oldLast + 1);
+    const auto serials =
+        _blockSerials.erase(_blockSerials.begin() + first, _blockSerials.begin() + oldLast + 1);
     std::vector<quint64> changed;
     changed.reserve(size_t(newLast - first + 1));
     for (int number = first; number <= newLast; ++number)
@@ -494,11 +494,11 @@ void TextStruct::updateSectionEntries()
         for (int i = node->children.size() - 1; i >= 0; --i)
             pending.emplace_back(node->children.at(i), depth + 1);
     }
-    const bool same = std::equal(entries.cbegin(), entries.cend(), _sectionEntries.cbegin(),
-                                 _sectionEntries.cend(),
-                                 [](const SectionEntry &a, const SectionEntry &b) {
-                                     return a.depth == b.depth && sameName(a.name, b.name);
-                                 });
+    const bool same =
+        std::equal(entries.cbegin(), entries.cend(), _sectionEntries.cbegin(),
+                   _sectionEntries.cend(), [](const SectionEntry &a, const SectionEntry &b) {
+                       return a.depth == b.depth && sameName(a.name, b.name);
+                   });
     if (!same) {
         _sectionEntries.swap(entries);
         ++_sectionRevision;

@@ -128,8 +128,7 @@ void WidgetLineNumber::paintEvent(QPaintEvent *)
         if (!block.isVisible()) {
             // Folded lines are passed at once: the next visible block is the one that holds the
             // next line. A hidden block adds no height.
-            const QTextBlock visible =
-                textDocument->findBlockByLineNumber(block.firstLineNumber());
+            const QTextBlock visible = textDocument->findBlockByLineNumber(block.firstLineNumber());
             if (!visible.isValid()) {
                 n = blockCount;
                 break;

@@ -3,9 +3,9 @@
 #include <QList>
 #include <QMap>
 #include <QPlainTextEdit>
-#include <QRegExp>
 #include <QPointer>
 #include <QRect>
+#include <QRegExp>
 #include <QSizeF>
 #include <QString>
 #include <QTextBlock>

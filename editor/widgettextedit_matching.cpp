@@ -316,8 +316,7 @@ void WidgetTextEdit::findUnmatchedBraces()
     BraceSearch &search = _braceSearch;
     if (search.document == document() && search.createdCount == BlockData::createdCount() &&
         search.characterCount == document()->characterCount() &&
-        search.blockCount == document()->blockCount() &&
-        search.revision == document()->revision())
+        search.blockCount == document()->blockCount() && search.revision == document()->revision())
         return;
     search.document = document();
     search.createdCount = BlockData::createdCount();

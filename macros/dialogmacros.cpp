@@ -261,8 +261,12 @@ void DialogMacros::saveCurrentMacro()
 
 void DialogMacros::saveForm(const QString &name)
 {
-    const Macro macro{name, ui->lineEditKeys->text(), ui->plainTextEdit->toPlainText(),
-                      ui->lineEditLeftWord->text(), ui->lineEditDescription->text(), false};
+    const Macro macro{name,
+                      ui->lineEditKeys->text(),
+                      ui->plainTextEdit->toPlainText(),
+                      ui->lineEditLeftWord->text(),
+                      ui->lineEditDescription->text(),
+                      false};
     if (!macro.canBeWritten()) {
         QMessageBox::warning(this, tr("Macro not saved."),
                              tr("The macro %1 holds characters that a macro file cannot hold "

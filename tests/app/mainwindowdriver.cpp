@@ -296,9 +296,9 @@ MenuBuild buildFromMenu(MainWindow *window, Builder *builder, bool pdfToo)
     QObject::connect(builder, &Builder::success, &context, [&build] { build.succeeded = true; });
     QObject::connect(builder, &Builder::error, &context, [&build] { build.failed = true; });
     QObject::connect(builder, &Builder::pdfChanged, &context, [&build] { ++build.pdfChanges; });
-    build.compile = chooseFromMenu(
-        window, QStringLiteral("menuBuild"),
-        window->findChild<QAction *>(QStringLiteral("actionDefaultCommandLatex")));
+    build.compile =
+        chooseFromMenu(window, QStringLiteral("menuBuild"),
+                       window->findChild<QAction *>(QStringLiteral("actionDefaultCommandLatex")));
     build.finished = QTest::qWaitFor(
         [&] { return (build.succeeded && (!pdfToo || build.pdfChanges > 0)) || build.failed; },
         120000);
@@ -570,8 +570,8 @@ void buildFromMaster(MainWindow *window)
     window->resize(800, window->height());
     QTest::qWait(200);
     report.insert("narrowed", statusOf(window));
-    window->onOtherInstanceMessage(QStringLiteral("Vellumora#!#")
-                                   + qEnvironmentVariable("VELLUMORA_DRIVER_FORWARD"));
+    window->onOtherInstanceMessage(QStringLiteral("Vellumora#!#") +
+                                   qEnvironmentVariable("VELLUMORA_DRIVER_FORWARD"));
     QTest::qWait(200);
     report.insert("forwarded", statusOf(window));
 
@@ -610,8 +610,8 @@ void buildFromMaster(MainWindow *window)
     const bool finished = built.finished, succeeded = built.succeeded;
     QFile saved(chapter->file()->getFilename());
     saved.open(QIODevice::ReadOnly);
-    const QString output = QFileInfo(master->file()->getFilename()).absolutePath()
-                           + QStringLiteral("/main.pdf");
+    const QString output =
+        QFileInfo(master->file()->getFilename()).absolutePath() + QStringLiteral("/main.pdf");
     QRectF box;
     report.insert("build", QJsonObject{{"finished", finished},
                                        {"success", succeeded},
@@ -661,8 +661,8 @@ void buildFromNewChild(MainWindow *window)
                                        {"success", succeeded},
                                        {"partModified", part->file()->isModified()},
                                        {"log", builder->getOutput().right(2000)}});
-    report.insert("view", QJsonObject{{"visible", pdf->isVisible()},
-                                      {"page", !pdf->pageImage(0).isNull()}});
+    report.insert(
+        "view", QJsonObject{{"visible", pdf->isVisible()}, {"page", !pdf->pageImage(0).isNull()}});
     auto *prompts = new QJsonArray;
     answerPrompts({QMessageBox::No}, prompts);
     window->close();

@@ -199,13 +199,13 @@ void TestEndToEnd::buildFromTheMaster()
     TestProfile dir;
     QProcessEnvironment environment;
     QVERIFY(prepareProfile(dir, &environment));
-    const QString folder = dir.filePath(QStringLiteral("a-folder-with-a-rather-long-name/")
-                                        + QString(60, QLatin1Char('n')));
+    const QString folder = dir.filePath(QStringLiteral("a-folder-with-a-rather-long-name/") +
+                                        QString(60, QLatin1Char('n')));
     QVERIFY(QDir().mkpath(folder));
     const QString master = folder + QStringLiteral("/main.tex");
     const QString chapter = folder + QStringLiteral("/chap.tex");
     QVERIFY(writeFile(master, "\\documentclass{article}\n\\begin{document}\nThe master.\n"
-                          "\\input{chap}\n\\end{document}\n"));
+                              "\\input{chap}\n\\end{document}\n"));
     QVERIFY(writeFile(chapter, "The chapter.\n"));
     QVERIFY(master.size() > 130);
 

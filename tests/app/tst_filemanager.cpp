@@ -123,7 +123,7 @@ void TestFileManager::init()
 {
     QVERIFY(_dir.isValid());
     writeFile(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
-                              "\\bibliography{refs}\n\\end{document}\n");
+                                  "\\bibliography{refs}\n\\end{document}\n");
     writeFile(path("chapter.tex"), "Some text of the chapter.\n");
     writeFile(path("refs.bib"), "@book{knuth, title={The TeXbook}, author={Knuth}, year=1984}\n");
     writeFile(path("rooted.tex"), "%!TEX root = other.tex\nText.\n");
@@ -435,7 +435,8 @@ void TestFileManager::diskChangePrompt()
         yes = box->button(QMessageBox::Yes)->text();
         no = box->button(QMessageBox::No)->text();
         icon = box->icon();
-        defaultYes = box->defaultButton() == qobject_cast<QPushButton *>(box->button(QMessageBox::Yes));
+        defaultYes =
+            box->defaultButton() == qobject_cast<QPushButton *>(box->button(QMessageBox::Yes));
         const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
         FileManager::Instance.checkCurrentFileSystemChanges();
         qInstallMessageHandler(previous);
@@ -486,7 +487,7 @@ void TestFileManager::buildThroughChild()
     }
     QCOMPARE(chapter->masterWidgetFile(), master);
     writeFile(path("master.tex"), "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
-                              "\\end{document}\n");
+                                  "\\end{document}\n");
     master->reload();
     chapter->widgetTextEdit()->selectAll();
     chapter->widgetTextEdit()->textCursor().insertText("Edited chapter text.\n");

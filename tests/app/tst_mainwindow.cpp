@@ -29,14 +29,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QTranslator>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "pdf/latexfixture.h"
 
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>

@@ -30,14 +30,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QTranslator>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "pdf/latexfixture.h"
 
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 // Tells whether the action's signal reaches the expected receiver; disconnecting answers it.
@@ -332,22 +332,42 @@ void TestMainWindowMenus::editingActions_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("clipboardAfter");
-    QTest::newRow("undo") << "actionUndo" << "one line" << false << false << "" << "" << "";
-    QTest::newRow("redo") << "actionRedo" << "one line" << true << false << "" << "one line" << "";
-    QTest::newRow("cut") << "actionCut" << "one line" << false << true << "" << ""
+    QTest::newRow("undo") << "actionUndo"
+                          << "one line" << false << false << ""
+                          << ""
+                          << "";
+    QTest::newRow("redo") << "actionRedo"
+                          << "one line" << true << false << ""
+                          << "one line"
+                          << "";
+    QTest::newRow("cut") << "actionCut"
+                         << "one line" << false << true << ""
+                         << ""
                          << "one line";
-    QTest::newRow("copy") << "actionCopy" << "one line" << false << true << "" << "one line"
+    QTest::newRow("copy") << "actionCopy"
+                          << "one line" << false << true << ""
+                          << "one line"
                           << "one line";
-    QTest::newRow("paste") << "actionPaste" << "one line" << false << true << "pasted"
-                           << "pasted" << "pasted";
-    QTest::newRow("comment") << "actionComment" << "one line" << false << false << ""
-                             << "%one line" << "";
-    QTest::newRow("uncomment") << "actionUncomment" << "%one line" << false << false << ""
-                               << "one line" << "";
-    QTest::newRow("toggle comment, on") << "actionToggleComment" << "one line" << false << false
-                                        << "" << "%one line" << "";
-    QTest::newRow("toggle comment, off") << "actionToggleComment" << "%one line" << false << false
-                                         << "" << "one line" << "";
+    QTest::newRow("paste") << "actionPaste"
+                           << "one line" << false << true << "pasted"
+                           << "pasted"
+                           << "pasted";
+    QTest::newRow("comment") << "actionComment"
+                             << "one line" << false << false << ""
+                             << "%one line"
+                             << "";
+    QTest::newRow("uncomment") << "actionUncomment"
+                               << "%one line" << false << false << ""
+                               << "one line"
+                               << "";
+    QTest::newRow("toggle comment, on") << "actionToggleComment"
+                                        << "one line" << false << false << ""
+                                        << "%one line"
+                                        << "";
+    QTest::newRow("toggle comment, off") << "actionToggleComment"
+                                         << "%one line" << false << false << ""
+                                         << "one line"
+                                         << "";
 }
 
 // The Edit menu acts on the current document's editor.
@@ -450,17 +470,29 @@ void TestMainWindowMenus::reopenWithEncodingMenu()
 {
     QMenu *reopen = menu("menuReopenWithEncoding");
     // Every encoding the user may choose, the families of ISO 8859, Iscii and Windows in submenus.
-    QStringList expected = {"UTF-8",    "-",        "Apple Roman", "Big5",    "Big5-HKSCS",
-                            "CP949",    "EUC-JP",   "EUC-KR",      "GB18030-0", "IBM 850",
-                            "IBM 866",  "IBM 874",  "ISO 2022-JP", "[ISO 8859-*]"};
+    QStringList expected = {"UTF-8",   "-",       "Apple Roman", "Big5",        "Big5-HKSCS",
+                            "CP949",   "EUC-JP",  "EUC-KR",      "GB18030-0",   "IBM 850",
+                            "IBM 866", "IBM 874", "ISO 2022-JP", "[ISO 8859-*]"};
     for (int part : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16})
         expected << QStringLiteral("ISO 8859-*/ISO 8859-%1").arg(part);
     expected << "[Iscii-*]";
     for (const char *script : {"Bng", "Dev", "Gjr", "Knd", "Mlm", "Ori", "Pnj", "Tlg", "Tml"})
         expected << QStringLiteral("Iscii-*/Iscii-") + QLatin1String(script);
-    expected << "JIS X 0201" << "JIS X 0208" << "KOI8-R" << "KOI8-U" << "Shift-JIS" << "TIS-620"
-             << "TSCII" << "UTF-8" << "UTF-16" << "UTF-16BE" << "UTF-16LE" << "UTF-32"
-             << "UTF-32BE" << "UTF-32LE" << "[Windows-*]";
+    expected << "JIS X 0201"
+             << "JIS X 0208"
+             << "KOI8-R"
+             << "KOI8-U"
+             << "Shift-JIS"
+             << "TIS-620"
+             << "TSCII"
+             << "UTF-8"
+             << "UTF-16"
+             << "UTF-16BE"
+             << "UTF-16LE"
+             << "UTF-32"
+             << "UTF-32BE"
+             << "UTF-32LE"
+             << "[Windows-*]";
     for (int page = 1250; page <= 1258; ++page)
         expected << QStringLiteral("Windows-*/Windows-%1").arg(page);
     expected << "-";

@@ -30,14 +30,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QTranslator>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "pdf/latexfixture.h"
 
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 class TestMainWindowSession : public MainWindowFixture

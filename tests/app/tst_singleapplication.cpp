@@ -16,7 +16,14 @@
 static const char TestId[] = "VellumoraSingleTest";
 
 // Exit codes of the child modes.
-enum ChildResult { Listening = 0, FoundRunning = 3, NotListening = 4, NotRunning = 5, Crashed = 7 };
+enum ChildResult
+{
+    Listening = 0,
+    FoundRunning = 3,
+    NotListening = 4,
+    NotRunning = 5,
+    Crashed = 7
+};
 
 class TestSingleApplication : public QObject
 {
@@ -91,7 +98,8 @@ void TestSingleApplication::oversizedMessageIsDropped()
 {
     auto *app = qobject_cast<SingleApplication *>(qApp);
     QSignalSpy received(app, &SingleApplication::messageReceived);
-    QVERIFY(!app->sendMessage(QString(SingleApplication::MaximumMessageSize + 1, QLatin1Char('x')), 100));
+    QVERIFY(!app->sendMessage(QString(SingleApplication::MaximumMessageSize + 1, QLatin1Char('x')),
+                              100));
 
     // A peer announcing a huge message is cut off without a signal.
     QLocalSocket socket;
@@ -193,7 +201,8 @@ void TestSingleApplication::messagesWaitForAReceiver()
     QTest::qWait(300);
     QSignalSpy received(app, &SingleApplication::messageReceived);
     QTRY_COMPARE(received.count(), 1);
-    QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("/usr/bin/vellumora#!#/tmp/early.tex"));
+    QCOMPARE(received.at(0).at(0).toString(),
+             QStringLiteral("/usr/bin/vellumora#!#/tmp/early.tex"));
 }
 
 void TestSingleApplication::receiverMayRunAnEventLoop()
@@ -225,9 +234,9 @@ void TestSingleApplication::startsWithoutALockFolder()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/proc"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/proc"));
-    QCOMPARE(runChild({QStringLiteral("--start"), QStringLiteral("VellumoraNoLockTest")},
-                      environment),
-             int(NotListening));
+    QCOMPARE(
+        runChild({QStringLiteral("--start"), QStringLiteral("VellumoraNoLockTest")}, environment),
+        int(NotListening));
 }
 
 int main(int argc, char **argv)

@@ -416,11 +416,15 @@ void TestStartup::specialFileRefused_data()
     QTest::addColumn<QString>("pipe");
     QTest::addColumn<QString>("given");
     QTest::addColumn<bool>("forwarded");
-    QTest::newRow("pipe on the command line") << "pipe.tex" << "pipe.tex" << false;
-    QTest::newRow("link to a pipe on the command line") << "pipe.tex" << "link.tex" << false;
-    QTest::newRow("pipe forwarded by a second start") << "pipe.tex" << "pipe.tex" << true;
+    QTest::newRow("pipe on the command line") << "pipe.tex"
+                                              << "pipe.tex" << false;
+    QTest::newRow("link to a pipe on the command line") << "pipe.tex"
+                                                        << "link.tex" << false;
+    QTest::newRow("pipe forwarded by a second start") << "pipe.tex"
+                                                      << "pipe.tex" << true;
     // The question is answered "Load the autosave".
-    QTest::newRow("pipe as the autosave copy") << "~doc.tex_autosave" << "doc.tex" << false;
+    QTest::newRow("pipe as the autosave copy") << "~doc.tex_autosave"
+                                               << "doc.tex" << false;
 }
 
 void TestStartup::specialFileRefused()

@@ -90,9 +90,12 @@ void TestTaskModel::fileNameWidth_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("measured");
-    QTest::newRow("no slash") << "chapter.tex" << "chapter.tex";
-    QTest::newRow("slashes") << "C:/a/b/chapter.tex" << "chapter.tex";
-    QTest::newRow("backslashes only") << "C:\\a\\b\\chapter.tex" << "C:\\a\\b\\chapter.tex";
+    QTest::newRow("no slash") << "chapter.tex"
+                              << "chapter.tex";
+    QTest::newRow("slashes") << "C:/a/b/chapter.tex"
+                             << "chapter.tex";
+    QTest::newRow("backslashes only") << "C:\\a\\b\\chapter.tex"
+                                      << "C:\\a\\b\\chapter.tex";
 }
 
 void TestTaskModel::fileNameWidth()
@@ -235,8 +238,7 @@ void TestTaskModel::delegateHeights()
 
     view.selectionModel()->setCurrentIndex(filter.index(0, 0), QItemSelectionModel::NoUpdate);
     const int expanded = delegate.sizeHint(option, filter.index(0, 0)).height();
-    QVERIFY2(expanded >= collapsed + 2 * metrics.height(),
-             qPrintable(QString::number(expanded)));
+    QVERIFY2(expanded >= collapsed + 2 * metrics.height(), qPrintable(QString::number(expanded)));
     QCOMPARE(delegate.sizeHint(option, filter.index(1, 0)).height(), collapsed);
 
     QSignalSpy hints(&delegate, &QAbstractItemDelegate::sizeHintChanged);

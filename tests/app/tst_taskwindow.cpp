@@ -59,10 +59,10 @@ void TestTaskWindow::initTestCase()
 void TestTaskWindow::failedBuildFillsBothPanes()
 {
     writeFile(_dir.filePath("master.tex"),
-          "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
-          "See \\ref{missing:one} and \\ref{missing:two}.\n\\end{document}\n");
+              "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
+              "See \\ref{missing:one} and \\ref{missing:two}.\n\\end{document}\n");
     writeFile(_dir.filePath("chapter.tex"),
-          "First line.\n\\undefinedcommandone\nSecond.\n\\undefinedcommandtwo\n");
+              "First line.\n\\undefinedcommandone\nSecond.\n\\undefinedcommandtwo\n");
     FileManager::Instance.open(_dir.filePath("master.tex"), nullptr);
     WidgetFile *doc = FileManager::Instance.currentWidgetFile();
     QVERIFY(doc);
@@ -95,10 +95,10 @@ void TestTaskWindow::failedBuildFillsBothPanes()
     for (const Task &task : warningTasks)
         descriptions << task.description;
     // A first run in a fresh folder also warns about the missing .aux file.
-    QCOMPARE(descriptions, QStringList({"No file master.aux.",
-                                        "Reference `missing:one' on page 1 undefined",
-                                        "Reference `missing:two' on page 1 undefined",
-                                        "There were undefined references."}));
+    QCOMPARE(descriptions,
+             QStringList({"No file master.aux.", "Reference `missing:one' on page 1 undefined",
+                          "Reference `missing:two' on page 1 undefined",
+                          "There were undefined references."}));
     QCOMPARE(warningTasks.at(1).file, _dir.filePath("master.tex"));
     QCOMPARE(warningTasks.at(1).line, 4);
     for (const Task &task : warningTasks)
@@ -151,10 +151,10 @@ void TestTaskWindow::rootFileNamesTheIssues()
     // in the root belongs to the root, not to the chapter that was open.
     QVERIFY(QDir(_dir.path()).mkpath("rooted/ch"));
     writeFile(_dir.filePath("rooted/main.tex"),
-          "\\documentclass{article}\n\\begin{document}\nHello\n\\badinmain\n"
-          "\\input{./ch/ch1}\n\\end{document}\n");
+              "\\documentclass{article}\n\\begin{document}\nHello\n\\badinmain\n"
+              "\\input{./ch/ch1}\n\\end{document}\n");
     writeFile(_dir.filePath("rooted/ch/ch1.tex"),
-          "%!TEX root = ../main.tex\nChapter text.\n\\badinchapter\n");
+              "%!TEX root = ../main.tex\nChapter text.\n\\badinchapter\n");
     FileManager::Instance.open(_dir.filePath("rooted/ch/ch1.tex"), nullptr);
     WidgetFile *chapter = FileManager::Instance.currentWidgetFile();
     QVERIFY(chapter);
@@ -180,10 +180,10 @@ void TestTaskWindow::blankMessagesAndBadBoxes()
     writeFile(_dir.filePath("blank.tex"), "Text.\n");
     // A log with a blank error, a blank warning and a bad box, printed by the compile command.
     writeFile(_dir.filePath("blank.fakelog"),
-          "(./blank.tex\n! .\nl.2 x\n\n!  \nl.3 y\n\n"
-          "Package hyperref Warning:   \n\n"
-          "LaTeX Warning: Something real on input line 4.\n\n"
-          "Overfull \\hbox (1.0pt too wide) in paragraph at lines 5--6\n[]\n\n)\n");
+              "(./blank.tex\n! .\nl.2 x\n\n!  \nl.3 y\n\n"
+              "Package hyperref Warning:   \n\n"
+              "LaTeX Warning: Something real on input line 4.\n\n"
+              "Overfull \\hbox (1.0pt too wide) in paragraph at lines 5--6\n[]\n\n)\n");
     FileManager::Instance.open(_dir.filePath("blank.tex"), nullptr);
     WidgetFile *doc = FileManager::Instance.currentWidgetFile();
     TaskWindow *errors = doc->errorPane();
@@ -229,7 +229,7 @@ void TestTaskWindow::realBuildInTheWindow()
     const QString master = dir.filePath("master.tex");
     const QString chapter = dir.filePath("chapter.tex");
     writeFile(master, "\\documentclass{article}\n\\begin{document}\n\\input{chapter}\n"
-                  "See \\ref{missing:one} and \\ref{missing:two}.\n\\end{document}\n");
+                      "See \\ref{missing:one} and \\ref{missing:two}.\n\\end{document}\n");
     writeFile(chapter, "First line.\n\\undefinedcommandone\nSecond.\n\\undefinedcommandtwo\n");
     // An auxiliary file from an earlier run: no warning about a missing one.
     writeFile(dir.filePath("master.aux"), "\\relax\n");

@@ -15,14 +15,14 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMessageBox>
-#include <QTimer>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -253,10 +253,13 @@ void TestWidgetFile::dictionaryDirective_data()
     QTest::addColumn<QString>("directive");
     QTest::addColumn<QString>("dictionary");
     QTest::addColumn<bool>("checking");
-    QTest::newRow("installed") << "fr_FR" << "fr_FR" << true;
-    QTest::newRow("no dictionary") << "No Dictionnary" << "No Dictionnary" << false;
+    QTest::newRow("installed") << "fr_FR"
+                               << "fr_FR" << true;
+    QTest::newRow("no dictionary") << "No Dictionnary"
+                                   << "No Dictionnary" << false;
     // A name from the document never reaches a path outside the dictionary folder.
-    QTest::newRow("outside the folder") << "../../etc/hunspell" << "No Dictionnary" << false;
+    QTest::newRow("outside the folder") << "../../etc/hunspell"
+                                        << "No Dictionnary" << false;
 }
 
 void TestWidgetFile::dictionaryDirective()
@@ -284,7 +287,8 @@ void TestWidgetFile::dictionaryPathsInFileSystemEncoding()
     const QString source = ConfigManager::Instance.dictionaryPath() + QStringLiteral("en_GB");
     for (const char *suffix : {".aff", ".dic"})
         QVERIFY(QFile::copy(source + suffix, folder + QStringLiteral("/en_GB") + suffix));
-    SpellChecker checker(folder + QStringLiteral("/en_GB.aff"), folder + QStringLiteral("/en_GB.dic"));
+    SpellChecker checker(folder + QStringLiteral("/en_GB.aff"),
+                         folder + QStringLiteral("/en_GB.dic"));
     QVERIFY(checker.isValid());
     QCOMPARE(checker.encoding(), QStringLiteral("UTF-8"));
     QVERIFY(checker.spell("colour"));

@@ -131,8 +131,8 @@ void TestWidgetStatusBar::longMessageKeepsTheWindowWidth()
     const int minimumWidth = window.minimumSize().width();
 
     // A forwarded file's path of 130 characters.
-    const QString message = QStringLiteral("/home/user/") + QString(110, QLatin1Char('d'))
-                            + QStringLiteral("/main.tex");
+    const QString message = QStringLiteral("/home/user/") + QString(110, QLatin1Char('d')) +
+                            QStringLiteral("/main.tex");
     QCOMPARE(message.size(), 130);
     bar->showTemporaryMessage(message);
     QCoreApplication::sendPostedEvents();
@@ -219,8 +219,7 @@ void TestWidgetStatusBar::outline()
     QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("Document"));
     QCOMPARE(bar.structureButton()->actions().count(), 0);
 
-    doc->widgetTextEdit()->setPlainText(
-        "\\section{A}\nText\n\\subsection{<b>B</b>}\nInside B\n");
+    doc->widgetTextEdit()->setPlainText("\\section{A}\nText\n\\subsection{<b>B</b>}\nInside B\n");
     QTextCursor cursor = doc->widgetTextEdit()->textCursor();
     cursor.movePosition(QTextCursor::End);
     doc->widgetTextEdit()->setTextCursor(cursor);
@@ -277,9 +276,8 @@ void TestWidgetStatusBar::outlineWithoutItsFirstNode_data()
         << "Document" << QStringList({"Document", "  A"});
     QTest::newRow("in a section") << "Intro\n\\section{A}\nTe@xt\n\\section{B}\n"
                                   << "A" << QStringList({"  A", "  B"});
-    QTest::newRow("a section named as the first node")
-        << "Intro\n\\section{HEAD}\nTe@xt\n"
-        << "HEAD" << QStringList({"  HEAD"});
+    QTest::newRow("a section named as the first node") << "Intro\n\\section{HEAD}\nTe@xt\n"
+                                                       << "HEAD" << QStringList({"  HEAD"});
 }
 
 void TestWidgetStatusBar::outlineWithoutItsFirstNode()

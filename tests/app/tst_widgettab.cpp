@@ -145,10 +145,14 @@ void TestWidgetTab::setTabTextFromPath_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("windows path") << "C:\\docs\\a.tex" << "a.tex";
-    QTest::newRow("relative path") << "dir/sub/b.tex" << "b.tex";
-    QTest::newRow("bare name") << "a.tex" << "a.tex";
-    QTest::newRow("folder") << "dir/" << "";
+    QTest::newRow("windows path") << "C:\\docs\\a.tex"
+                                  << "a.tex";
+    QTest::newRow("relative path") << "dir/sub/b.tex"
+                                   << "b.tex";
+    QTest::newRow("bare name") << "a.tex"
+                               << "a.tex";
+    QTest::newRow("folder") << "dir/"
+                            << "";
 }
 
 void TestWidgetTab::setTabTextFromPath()

@@ -253,8 +253,10 @@ void TestConfigManager::defaultCommands_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("command");
     // Shell escape is not on by default.
-    QTest::newRow("PdfLatex") << "PdfLatex" << "pdflatex -synctex=1 -interaction=nonstopmode %1";
-    QTest::newRow("XeLatex") << "XeLatex" << "xelatex -synctex=1 -interaction=nonstopmode %1";
+    QTest::newRow("PdfLatex") << "PdfLatex"
+                              << "pdflatex -synctex=1 -interaction=nonstopmode %1";
+    QTest::newRow("XeLatex") << "XeLatex"
+                             << "xelatex -synctex=1 -interaction=nonstopmode %1";
     QTest::newRow("Latexmk") << "Latexmk"
                              << "latexmk -e \"$pdflatex=q/pdflatex -synctex=1 "
                                 "-interaction=nonstopmode/\" -pdf %1";
@@ -262,7 +264,8 @@ void TestConfigManager::defaultCommands_data()
                              << "latex -interaction=nonstopmode %1 ; dvipdfm %1.dvi";
     QTest::newRow("ps2pdf") << "Latex + dvips + ps2pdf"
                             << "latex -interaction=nonstopmode %1 ; dvips %1.dvi ; ps2pdf %1.ps";
-    QTest::newRow("MakeIndex") << "MakeIndex" << "makeindex %1.idx";
+    QTest::newRow("MakeIndex") << "MakeIndex"
+                               << "makeindex %1.idx";
 }
 
 // A fresh profile offers the default compile commands, in order, each with its command line.
@@ -415,8 +418,7 @@ void TestConfigManager::firstStartOfTheProgram()
         }
 
         QSettings file(settingsFile, QSettings::IniFormat);
-        checkDataFolder(profile.dataFolder(),
-                        file.value("commandDatabaseFilename").toString());
+        checkDataFolder(profile.dataFolder(), file.value("commandDatabaseFilename").toString());
         if (QTest::currentTestFailed())
             return;
         checkStartUpKeys(file, language, dictionary);

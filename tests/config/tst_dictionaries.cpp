@@ -25,7 +25,6 @@ QString translated()
     return QCoreApplication::translate(TranslatedContext, TranslatedText.toUtf8().constData());
 }
 
-
 } // namespace
 
 class TestDictionaries : public QObject

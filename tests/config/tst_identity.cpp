@@ -5,12 +5,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QOperatingSystemVersion>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QLocale>
-#include <QProcess>
 #include <QtTest>
 
 #include <poppler-version.h>
@@ -132,8 +132,8 @@ void TestIdentity::systemInfo()
     const QOperatingSystemVersion version = QOperatingSystemVersion::current();
     if (version.type() == QOperatingSystemVersion::Windows) {
         QCOMPARE(ConfigManager().systemInfo(),
-                 QStringLiteral("Windows ")
-                     + Platform::windowsVersionName(version.majorVersion(), version.minorVersion()));
+                 QStringLiteral("Windows ") +
+                     Platform::windowsVersionName(version.majorVersion(), version.minorVersion()));
         return;
     }
     QFile release(QStringLiteral("/etc/os-release"));
@@ -145,8 +145,8 @@ void TestIdentity::systemInfo()
         if (!line.startsWith(QLatin1String("PRETTY_NAME=")))
             continue;
         expected = line.mid(12);
-        if (expected.size() >= 2 && (expected.startsWith(QLatin1Char('"'))
-                                     || expected.startsWith(QLatin1Char('\''))))
+        if (expected.size() >= 2 &&
+            (expected.startsWith(QLatin1Char('"')) || expected.startsWith(QLatin1Char('\''))))
             expected = expected.mid(1, expected.size() - 2);
     }
     if (expected.isEmpty())

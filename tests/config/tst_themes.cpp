@@ -8,8 +8,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <support/urlcatcher.h>
 #include <support/testfiles.h>
+#include <support/urlcatcher.h>
 
 namespace {
 

@@ -35,7 +35,6 @@ exit 0
 
 const char Separator[] = "\n----------------------------------\n";
 
-
 // A one-page article with the given body.
 QByteArray article(const QByteArray &body)
 {
@@ -474,8 +473,8 @@ void tst_Builder::lineBreakInsideCharacter_data()
         << QList<QByteArray>{"num\xc3\n\xa9ro\n"} << QByteArray("num\xc3\xa9\nro\n");
     QTest::newRow("break inside a three-byte character")
         << QList<QByteArray>{"a\xe2\x82\n\xac b\n"} << QByteArray("a\xe2\x82\xac\n b\n");
-    QTest::newRow("CR LF break")
-        << QList<QByteArray>{"x\xc3\r\n\xa9y"} << QByteArray("x\xc3\xa9\r\ny");
+    QTest::newRow("CR LF break") << QList<QByteArray>{"x\xc3\r\n\xa9y"}
+                                 << QByteArray("x\xc3\xa9\r\ny");
     QTest::newRow("pieces cut anywhere")
         << QList<QByteArray>{"x\xc3", "\n", "\xa9", "y\n"} << QByteArray("x\xc3\xa9\ny\n");
     QTest::newRow("whole characters are left alone")
@@ -504,7 +503,8 @@ void tst_Builder::lineBreakInsideCharacter()
 void tst_Builder::lineBreakInsideCharacterOfARun()
 {
     // TeX broke the line between the two bytes of "é": the log reads the character whole.
-    QVERIFY(writeFile(docPath("wrap.sh"), "printf 'num\\303\\n'; sleep 0.3; printf '\\251ro\\n'\n"));
+    QVERIFY(
+        writeFile(docPath("wrap.sh"), "printf 'num\\303\\n'; sleep 0.3; printf '\\251ro\\n'\n"));
     QSettings().setValue(QStringLiteral("builder/hideAuxFiles"), false);
     QSignalSpy success(_builder, &Builder::success);
     _builder->builTex(QStringLiteral("sh wrap.sh"));

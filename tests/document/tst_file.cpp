@@ -357,8 +357,9 @@ void TestFile::save_data()
     QTest::newRow("no byte-order mark added")
         << QByteArray("a") << QString::fromUtf8("é") << QByteArray("\xc3\xa9");
     // A zero-width no-break space that begins the text is text, not a mark read back away.
-    QTest::newRow("text beginning with U+FEFF")
-        << QByteArray("a") << QString(QChar(0xfeff)) + "b" << QByteArray("\xef\xbb\xbf" "b");
+    QTest::newRow("text beginning with U+FEFF") << QByteArray("a") << QString(QChar(0xfeff)) + "b"
+                                                << QByteArray("\xef\xbb\xbf"
+                                                              "b");
 }
 
 void TestFile::save()

@@ -333,15 +333,16 @@ void TestFileAutosave::recoveryKeepsTheDocumentEncoding_data()
     const QByteArray mark = "\xef\xbb\xbf";
     // The copy of a text that Latin-1 cannot hold is in UTF-8 with a byte order mark.
     QTest::newRow("euro sign in a Latin-1 document")
-        << latin + "caf\xe9" << mark + latin + "caf\xc3\xa9 5 \xe2\x82\xac" << "ISO-8859-1"
-        << QByteArray();
-    QTest::newRow("Latin-1 copy") << latin + "caf\xe9" << latin + "caf\xe9 typed" << "ISO-8859-1"
-                                  << latin + "caf\xe9 typed";
+        << latin + "caf\xe9" << mark + latin + "caf\xc3\xa9 5 \xe2\x82\xac"
+        << "ISO-8859-1" << QByteArray();
+    QTest::newRow("Latin-1 copy") << latin + "caf\xe9" << latin + "caf\xe9 typed"
+                                  << "ISO-8859-1" << latin + "caf\xe9 typed";
     QTest::newRow("UTF-8 document with a byte order mark")
-        << mark + "caf\xc3\xa9" << mark + "caf\xc3\xa9!" << "UTF-8" << mark + "caf\xc3\xa9!";
+        << mark + "caf\xc3\xa9" << mark + "caf\xc3\xa9!"
+        << "UTF-8" << mark + "caf\xc3\xa9!";
     QTest::newRow("UTF-8 document without a byte order mark")
-        << QByteArray("caf\xc3\xa9") << mark + "caf\xc3\xa9!" << "UTF-8"
-        << QByteArray("caf\xc3\xa9!");
+        << QByteArray("caf\xc3\xa9") << mark + "caf\xc3\xa9!"
+        << "UTF-8" << QByteArray("caf\xc3\xa9!");
 }
 
 void TestFileAutosave::recoveryKeepsTheDocumentEncoding()

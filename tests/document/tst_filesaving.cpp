@@ -93,8 +93,8 @@ void TestFileSaving::saveInPlace()
         QCOMPARE(::link(QFile::encodeName(name).constData(), QFile::encodeName(other).constData()),
                  0);
     } else if (kind == "other owner") {
-        if (!nobody || ::chown(QFile::encodeName(name).constData(), nobody->pw_uid,
-                               nobody->pw_gid) != 0)
+        if (!nobody ||
+            ::chown(QFile::encodeName(name).constData(), nobody->pw_uid, nobody->pw_gid) != 0)
             QSKIP("the file cannot be given to another user by this user");
     } else if (kind == "read-only folder") {
         readOnly = std::make_unique<ReadOnlyPath>(folder);
@@ -169,11 +169,10 @@ void TestFileSaving::fullDisk()
         QCOMPARE(readBytes(name), QByteArray("old\n"));
         return;
     }
-    const QString kept =
-        copy == "beside"
-            ? File::autosaveFilename(name)
-            : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                  "/~doc.tex_autosave";
+    const QString kept = copy == "beside"
+                             ? File::autosaveFilename(name)
+                             : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                   "/~doc.tex_autosave";
     QVERIFY2(file->errorString().contains(kept), qPrintable(file->errorString()));
     QCOMPARE(readBytes(kept), text.toUtf8());
     QFile::remove(kept);

@@ -248,7 +248,8 @@ void tst_LatexOutputFilter::smallLogs_data()
     QTest::newRow("name wrapped after a line of accented letters")
         << QString(36, QChar(0xe9)) + QStringLiteral(" (./num\n") + QString(QChar(0xe9)) +
                QStringLiteral("ro.tex\n") + undefined
-        << QList<LogItem>{undefinedIn(QStringLiteral("num") + QChar(0xe9) + QStringLiteral("ro.tex"))};
+        << QList<LogItem>{
+               undefinedIn(QStringLiteral("num") + QChar(0xe9) + QStringLiteral("ro.tex"))};
     QTest::newRow("accented line of 77 bytes ends the name")
         << QString(35, QChar(0xe9)) + QStringLiteral(" (./num\n") + QString(QChar(0xe9)) +
                QStringLiteral("ro.tex\n") + undefined
@@ -269,7 +270,8 @@ void tst_LatexOutputFilter::smallLogs_data()
         << QStringLiteral("(./chapter.tex\n(\"not a file\" [1]\n)\n") + undefined
         << QList<LogItem>{undefinedIn(chapter)};
     QTest::newRow("quoted name wrapped by TeX goes on over the next line")
-        << QString(66, QLatin1Char('x')) + QStringLiteral(" (\"./sub dir/\npart.tex\"\n") + undefined
+        << QString(66, QLatin1Char('x')) + QStringLiteral(" (\"./sub dir/\npart.tex\"\n") +
+               undefined
         << QList<LogItem>{undefinedIn(part)};
     // A source line shown with an error may hold a quote: it opens no name.
     QTest::newRow("quote on a short line is text")

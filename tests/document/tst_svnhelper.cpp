@@ -145,8 +145,7 @@ void TestSvnHelper::arguments()
     // A name that looks like an option comes after "--".
     QCOMPARE(SvnHelper::diffArguments(QStringLiteral("-r")),
              QStringList({"diff", "--internal-diff", "-x", "--ignore-eol-style", "-r", "BASE",
-                          "--non-interactive",
-                          "--", "-r"}));
+                          "--non-interactive", "--", "-r"}));
 }
 
 void TestSvnHelper::parseUnifiedDiff_data()
@@ -197,8 +196,8 @@ void TestSvnHelper::parseUnifiedDiff_data()
     QTest::newRow("hunk at the largest line number")
         << header + "@@ -2147483646,1 +2147483647,3 @@\n+a\n l\n+b\n"
         << true << QList<int>({2147483647});
-    QTest::newRow("hunk past the largest line number")
-        << header + "@@ -1,1 +4294967297,1 @@\n+a\n" << true << QList<int>();
+    QTest::newRow("hunk past the largest line number") << header + "@@ -1,1 +4294967297,1 @@\n+a\n"
+                                                       << true << QList<int>();
     QTest::newRow("hunk header without ranges") << header + "@@ +1 @@\n+x\n"
                                                 << false << QList<int>();
     QTest::newRow("second header broken")
@@ -249,8 +248,8 @@ void TestSvnHelper::workingCopy_data()
     QTest::newRow("last line without line end")
         << "noeol.tex" << thirteen << replaced(thirteen, "l13\n", "l13 changed")
         << QList<int>({13});
-    QTest::newRow("old Mac line ends") << "mac.tex" << QByteArray("a\rb\rc\rd\r")
-                                       << QByteArray("a\rB\rc\rd\r") << QList<int>({2});
+    QTest::newRow("old Mac line ends")
+        << "mac.tex" << QByteArray("a\rb\rc\rd\r") << QByteArray("a\rB\rc\rd\r") << QList<int>({2});
     QTest::newRow("line ends only") << "lineends.tex" << QByteArray("a\r\nb\r\nc\r\n")
                                     << QByteArray("a\nb\nc\n") << QList<int>();
     QTest::newRow("empty lines around the change")

@@ -113,8 +113,7 @@ void TestBraceBalanceTree::matchesWalk()
             if (count > 1) {
                 const int removed = std::min(int(random() % 3) + 1, count - at - 1);
                 tree.erase(at + 1, removed);
-                reference.erase(reference.begin() + at + 1,
-                                reference.begin() + at + 1 + removed);
+                reference.erase(reference.begin() + at + 1, reference.begin() + at + 1 + removed);
             }
             break;
         default:

@@ -286,12 +286,13 @@ void TestCompletionEngine::candidates_data()
     QTest::newRow("no candidate") << "\\zzz@" << QStringList();
     // Letters compare lowered one by one, as Qt lowers a single character: the Kelvin sign
     // lowers to "k", the dotted capital I stays itself, the sharp s does not become "ss".
-    const QString others = QString::fromUtf8("\\newcommand{\\\u0130tem}{}\\newcommand{\\\u212Aite}{}"
-                                             "\\newcommand{\\\u00DFx}{}\n");
+    const QString others =
+        QString::fromUtf8("\\newcommand{\\\u0130tem}{}\\newcommand{\\\u212Aite}{}"
+                          "\\newcommand{\\\u00DFx}{}\n");
     QTest::newRow("the Kelvin sign, case ignored")
         << others + "\\kit@" << QStringList{QString::fromUtf8("\\\u212Aite")};
-    QTest::newRow("the dotted capital I, case ignored") << others + "\\ite@"
-                                                        << QStringList{"\\item"};
+    QTest::newRow("the dotted capital I, case ignored")
+        << others + "\\ite@" << QStringList{"\\item"};
     QTest::newRow("the sharp s") << others + "\\ssx@" << QStringList();
     QTest::newRow("a typed hyphen and underscore")
         << "\\newcommand{\\a-b_c}{}\\newcommand{\\A-B_Cd}{}\n\\a-b_@"
@@ -376,8 +377,7 @@ void TestCompletionEngine::bibliographyReadAgainWhenItChanges_data()
     QTest::newRow("longer") << QByteArray("@book{knuth, title={The TeXbook}}\n@book{more, "
                                           "title={More}}\n")
                             << false;
-    QTest::newRow("same size, later") << QByteArray("@book{knutz, title={The TeXbook}}\n")
-                                      << false;
+    QTest::newRow("same size, later") << QByteArray("@book{knutz, title={The TeXbook}}\n") << false;
     QTest::newRow("shorter, same time") << QByteArray("@book{k, title={T}}\n") << true;
 }
 
@@ -416,8 +416,8 @@ void TestCompletionEngine::documentWordsFollowEdits()
     // After each edit, the words are those that a search over the whole new text finds.
     _fixture->setText("\\label{a}\ntext\n\\newcommand{\\x}{}\n\\bibitem{k}\n");
     popup()->updateDocumentWords();
-    const QStringList edits = {"\\label{b}", "\n", "}", "\\label{open", "\\newcommand{\\y}",
-                               "x", "\n\\bibitem{m}"};
+    const QStringList edits = {"\\label{b}",    "\n", "}", "\\label{open", "\\newcommand{\\y}", "x",
+                               "\n\\bibitem{m}"};
     QTextDocument *document = _fixture->editor->document();
     // The second editor of a split view keeps its own words of the same document.
     WidgetTextEdit second(nullptr);
@@ -428,7 +428,8 @@ void TestCompletionEngine::documentWordsFollowEdits()
         QTextCursor cursor(document);
         cursor.setPosition((round * 7919) % document->characterCount());
         if (round % 3 == 2) {
-            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, round % 11 + 1);
+            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
+                                round % 11 + 1);
             cursor.removeSelectedText();
         } else {
             cursor.insertText(edits.at(round % edits.size()));
@@ -547,12 +548,10 @@ void TestCompletionEngine::popupHandsKeysToTheEditor_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("visible");
-    QTest::newRow("space is typed by the editor")
-        << int(Qt::Key_Space) << int(Qt::NoModifier) << "\\newcommand{\\secref}{}\n\\sec @"
-        << false;
+    QTest::newRow("space is typed by the editor") << int(Qt::Key_Space) << int(Qt::NoModifier)
+                                                  << "\\newcommand{\\secref}{}\n\\sec @" << false;
     QTest::newRow("digit is typed by the editor")
-        << int(Qt::Key_1) << int(Qt::NoModifier) << "\\newcommand{\\secref}{}\n\\sec1@"
-        << false;
+        << int(Qt::Key_1) << int(Qt::NoModifier) << "\\newcommand{\\secref}{}\n\\sec1@" << false;
     // A letter with Ctrl is a shortcut of the editor, not text; the trigger then runs again.
     QTest::newRow("ctrl and a letter reach the editor")
         << int(Qt::Key_A) << int(Qt::ControlModifier)

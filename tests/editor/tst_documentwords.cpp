@@ -42,10 +42,11 @@ void TestDocumentWords::wordsOfAText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("each kind") << "\\newcommand{\\a}{x} \\renewcommand{\\b}{} \\label{l} \\bibitem{k}"
-                               << QStringList{"\\a", "\\b", "\\ref{l}", "\\cite{k}"};
-    QTest::newRow("a match over two lines") << "\\label{two\nlines}"
-                                            << QStringList{"\\ref{two\nlines}"};
+    QTest::newRow("each kind")
+        << "\\newcommand{\\a}{x} \\renewcommand{\\b}{} \\label{l} \\bibitem{k}"
+        << QStringList{"\\a", "\\b", "\\ref{l}", "\\cite{k}"};
+    QTest::newRow("a match over two lines")
+        << "\\label{two\nlines}" << QStringList{"\\ref{two\nlines}"};
     QTest::newRow("a match inside another's braces")
         << "\\label{\\label{inner}" << QStringList{"\\ref{\\label{inner}", "\\ref{inner}"};
     QTest::newRow("never closed") << "\\label{open" << QStringList();
@@ -73,8 +74,7 @@ void TestDocumentWords::editMatchesFreshWords_data()
     QTest::newRow("closing brace removed: the match runs on") << text << 14 << 1 << "";
     QTest::newRow("label opened before a later brace") << text << 0 << 0 << "\\label{x";
     QTest::newRow("label opened at the end") << text << text.length() << 0 << "\n\\label{end";
-    QTest::newRow("open label closed lines later")
-        << "\\label{open\nmore\nstill" << 22 << 0 << "}";
+    QTest::newRow("open label closed lines later") << "\\label{open\nmore\nstill" << 22 << 0 << "}";
     QTest::newRow("line break inside a label") << text << 13 << 0 << "\n";
     QTest::newRow("lines joined") << text << 5 << 1 << "";
     QTest::newRow("several lines pasted")
@@ -112,8 +112,18 @@ void TestDocumentWords::editMatchesFreshWords()
 
 void TestDocumentWords::randomEditsMatchFreshWords()
 {
-    const QStringList pieces = {"\\label{", "\\newcommand{", "\\renewcommand{\\r", "\\bibitem{",
-                                "}", "}", "{", "\n", "\n", "a", "b ", "\\"};
+    const QStringList pieces = {"\\label{",
+                                "\\newcommand{",
+                                "\\renewcommand{\\r",
+                                "\\bibitem{",
+                                "}",
+                                "}",
+                                "{",
+                                "\n",
+                                "\n",
+                                "a",
+                                "b ",
+                                "\\"};
     std::mt19937 random(20261231);
     for (int round = 0; round < 30; ++round) {
         QString text;

@@ -642,10 +642,9 @@ void TestEditorInput::insertPlainText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("inserted");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("letters go to the main and the first extra cursor")
-        << "a@ b| c|"
-        << "xy 1"
-        << "axy 1@ bxy 1| c|";
+    QTest::newRow("letters go to the main and the first extra cursor") << "a@ b| c|"
+                                                                       << "xy 1"
+                                                                       << "axy 1@ bxy 1| c|";
     QTest::newRow("other characters go to the main cursor only") << "a@ b| c|"
                                                                  << "x-y"
                                                                  << "ax-y@ b| c|";

@@ -3,9 +3,9 @@
 #include <macros/scriptcursor.h>
 #include <macros/scriptengine.h>
 
-#include <QSignalSpy>
-#include <QSettings>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -157,9 +157,11 @@ void TestPlaceholders::caretGuard_data()
                                                                    << "«" + Title + " c» d";
     QTest::newRow("selection outside markers stays") << "«ab» " + Title << "«ab» " + Title;
     QTest::newRow("selected marker before an adjacent one stays")
-        << "a «" + Title + "»\\verb#{{b}}# q" << "a «" + Title + "»\\verb#{{b}}# q";
+        << "a «" + Title + "»\\verb#{{b}}# q"
+        << "a «" + Title + "»\\verb#{{b}}# q";
     QTest::newRow("selected marker after an adjacent one stays")
-        << "a \\verb#{{b}}#«" + Title + "» q" << "a \\verb#{{b}}#«" + Title + "» q";
+        << "a \\verb#{{b}}#«" + Title + "» q"
+        << "a \\verb#{{b}}#«" + Title + "» q";
 }
 
 void TestPlaceholders::caretGuard()

@@ -188,8 +188,7 @@ void TestSelectionLayers::currentLineRowsOfLongLines()
     const QImage painted = editor->viewport()->grab().toImage();
     QList<QTextEdit::ExtraSelection> rowByRow;
     for (int layerNumber = 0; layerNumber <= 12; ++layerNumber) {
-        for (const QTextEdit::ExtraSelection &selection :
-             editor->getExtraSelections(layerNumber)) {
+        for (const QTextEdit::ExtraSelection &selection : editor->getExtraSelections(layerNumber)) {
             if (selection.cursor.hasSelection() ||
                 selection.format.boolProperty(QTextFormat::FullWidthSelection))
                 rowByRow << selection;
@@ -433,8 +432,7 @@ void TestSelectionLayers::unmatchedBracesOfLongTexts_data()
     QTest::newRow("opened then closed") << QString(5000, '{') + QString(4990, '}');
     QTest::newRow("lines of braces") << QString("{\n{}}\n}{\n").repeated(3000);
     QTest::newRow("many balanced lines") << QString("a{b}c\n").repeated(20000) + "{";
-    QTest::newRow("escaped and commented")
-        << QString("\\{ % }\n\\verb|}| {\n").repeated(2000);
+    QTest::newRow("escaped and commented") << QString("\\{ % }\n\\verb|}| {\n").repeated(2000);
 }
 
 void TestSelectionLayers::unmatchedBracesOfLongTexts()
@@ -453,9 +451,9 @@ void TestSelectionLayers::unmatchedBracesOfLongTexts()
         QTextCursor cursor(document);
         cursor.setPosition(int(random() % document->characterCount()));
         if (random() % 3 == 0) {
-            cursor.setPosition(qMin(document->characterCount() - 1,
-                                    cursor.position() + int(random() % 40)),
-                               QTextCursor::KeepAnchor);
+            cursor.setPosition(
+                qMin(document->characterCount() - 1, cursor.position() + int(random() % 40)),
+                QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         } else {
             cursor.insertText(pieces[random() % pieces.size()].repeated(int(random() % 5) + 1));
@@ -484,9 +482,9 @@ void TestSelectionLayers::secondEditorOfTheDocument()
         QTextCursor cursor(document);
         cursor.setPosition(int(random() % document->characterCount()));
         if (random() % 3 == 0) {
-            cursor.setPosition(qMin(document->characterCount() - 1,
-                                    cursor.position() + int(random() % 20)),
-                               QTextCursor::KeepAnchor);
+            cursor.setPosition(
+                qMin(document->characterCount() - 1, cursor.position() + int(random() % 20)),
+                QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         } else {
             cursor.insertText(pieces[random() % pieces.size()]);

@@ -785,9 +785,9 @@ void TestSyntaxHighlighter::recordsOfLongLines_data()
                                   .repeated(200);
     QTest::newRow("hidden") << QString("\\verb|\\begin{x}| \\begin{y} % \\end{z}").repeated(300);
     // Random lines of the pieces the patterns are made of.
-    const QStringList pieces = {"\\begin{", "\\end{", "\\section{", "\\sub", "section{",
-                                "chapter{", "paragraph{", "}", "{", "x", " ", "\\verb|", "|",
-                                "%", "\\"};
+    const QStringList pieces = {"\\begin{", "\\end{",     "\\section{", "\\sub", "section{",
+                                "chapter{", "paragraph{", "}",          "{",     "x",
+                                " ",        "\\verb|",    "|",          "%",     "\\"};
     std::mt19937 random(20261231);
     for (int row = 0; row < 40; ++row) {
         QString text;

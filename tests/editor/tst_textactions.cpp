@@ -101,7 +101,7 @@ void TestTextActions::init()
     QVERIFY(QDir().mkpath(path("part")));
     writeFile(path("part.tex"), "Part.\n");
     writeFile(path("refs.bib"), "@book{knuth,\n  title={The TeXbook}}\n"
-                            "@book{late\n, title={Late comma}}\n");
+                                "@book{late\n, title={Late comma}}\n");
     _window = std::make_unique<MainWindow>();
     _window->resize(1200, 900);
     _window->show();

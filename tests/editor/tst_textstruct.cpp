@@ -301,10 +301,22 @@ void TestTextStruct::rebuildAfterEditsMatchesFreshOutline()
 {
     // The outline of an edited document, rebuilt after every change, equals the outline that a
     // new editor builds from the same text.
-    const QStringList pieces = {"\\begin{a}", "\\end{a}", "\\begin{b}", "\\end{b}",
-                                "\\begin{document}", "\\end{document}", "\\section{S}",
-                                "\\subsection{T}", "\\chapter{C}", "%", "\n", "\n", "x ",
-                                "}", "{", "\\verb|"};
+    const QStringList pieces = {"\\begin{a}",
+                                "\\end{a}",
+                                "\\begin{b}",
+                                "\\end{b}",
+                                "\\begin{document}",
+                                "\\end{document}",
+                                "\\section{S}",
+                                "\\subsection{T}",
+                                "\\chapter{C}",
+                                "%",
+                                "\n",
+                                "\n",
+                                "x ",
+                                "}",
+                                "{",
+                                "\\verb|"};
     std::mt19937 random(20261231);
     Fixture edited;
     for (int round = 0; round < 30; ++round) {
@@ -341,12 +353,11 @@ void TestTextStruct::editMatchesFreshOutline_data()
     const QString longSections = QString("\\section{s} words ").repeated(2000);
     const QString longBegins = QString("\\begin{a}").repeated(5000);
     QTest::newRow("typing in a paragraph") << Article << Article.indexOf("text") << 0 << "x";
-    QTest::newRow("new line before a section") << Article << Article.indexOf("\\section") << 0
-                                               << "\n";
+    QTest::newRow("new line before a section")
+        << Article << Article.indexOf("\\section") << 0 << "\n";
     QTest::newRow("typing before a section on its line")
         << Article << Article.indexOf("\\section") << 0 << "x ";
-    QTest::newRow("section added") << Article << Article.indexOf("more") << 0
-                                   << "\\section{New}\n";
+    QTest::newRow("section added") << Article << Article.indexOf("more") << 0 << "\\section{New}\n";
     QTest::newRow("section removed") << Article << Article.indexOf("\\subsection") << 14 << "";
     QTest::newRow("section renamed") << Article << Article.indexOf("{B}") + 1 << 1 << "C";
     QTest::newRow("unclosed environment added")
@@ -355,10 +366,10 @@ void TestTextStruct::editMatchesFreshOutline_data()
         << Article << Article.indexOf("\\end{document}") << 14 << "";
     QTest::newRow("environment closed")
         << "\\begin{a}\n\\begin{b}\nx\n\\end{a}" << 21 << 0 << "\\end{b}";
-    QTest::newRow("lines joined across structure") << Article << Article.indexOf("text") << 20
-                                                   << "";
-    QTest::newRow("paste of several lines") << Article << Article.indexOf("more") << 0
-                                            << "\\chapter{K}\n\\begin{x}\ny\n\\end{x}\n";
+    QTest::newRow("lines joined across structure")
+        << Article << Article.indexOf("text") << 20 << "";
+    QTest::newRow("paste of several lines")
+        << Article << Article.indexOf("more") << 0 << "\\chapter{K}\n\\begin{x}\ny\n\\end{x}\n";
     QTest::newRow("long line of sections, typing in it")
         << "a\n" + longSections + "\nb" << 2 + longSections.length() / 2 << 0 << "x";
     QTest::newRow("long line of sections, one removed")
@@ -366,9 +377,11 @@ void TestTextStruct::editMatchesFreshOutline_data()
     QTest::newRow("long line of sections cut in two")
         << "a\n" + longSections + "\nb" << 2 + 19 * 1000 << 0 << "\n";
     QTest::newRow("long line of unclosed begins, one ended")
-        << longBegins + "\nx\n" << longBegins.length() / 2 << 0 << "\\end{a}";
+        << longBegins + "\nx\n"
+        << longBegins.length() / 2 << 0 << "\\end{a}";
     QTest::newRow("long line of unclosed begins, typing at its end")
-        << longBegins + "\nx\n" << longBegins.length() << 0 << "y";
+        << longBegins + "\nx\n"
+        << longBegins.length() << 0 << "y";
     QTest::newRow("everything removed") << Article << 0 << Article.length() << "";
 }
 
@@ -427,9 +440,19 @@ QList<const TextStructNode *> holdingChain(const TextStructNode &root, int posit
 
 void TestTextStruct::pathsFollowContainment()
 {
-    const QStringList pieces = {"\\begin{a}", "\\end{a}", "\\begin{b}", "\\end{b}",
-                                "\\begin{}", "\\end{}", "\\section{S}", "\\subsection{T}",
-                                "\\chapter{C}", "\\begin{document}", "\n", "\n", "x "};
+    const QStringList pieces = {"\\begin{a}",
+                                "\\end{a}",
+                                "\\begin{b}",
+                                "\\end{b}",
+                                "\\begin{}",
+                                "\\end{}",
+                                "\\section{S}",
+                                "\\subsection{T}",
+                                "\\chapter{C}",
+                                "\\begin{document}",
+                                "\n",
+                                "\n",
+                                "x "};
     std::mt19937 random(1231);
     for (int round = 0; round < 40; ++round) {
         QString text;
@@ -496,9 +519,19 @@ void TestTextStruct::editsInARowMatchFreshOutlines()
     // Edits read one after another in one editor, one to three of them between two reads, at
     // places far apart or near; the fresh outlines are made only afterwards, so that nothing
     // else is highlighted between the reads.
-    const QStringList pieces = {"\\begin{a}", "\\end{a}", "\\section{S}", "\\subsection{T}",
-                                "\\begin{document}", "\\end{document}", "%", "$", "\n",
-                                "\n", "x ", "}", "{"};
+    const QStringList pieces = {"\\begin{a}",
+                                "\\end{a}",
+                                "\\section{S}",
+                                "\\subsection{T}",
+                                "\\begin{document}",
+                                "\\end{document}",
+                                "%",
+                                "$",
+                                "\n",
+                                "\n",
+                                "x ",
+                                "}",
+                                "{"};
     std::mt19937 random(1231);
     QString text;
     for (int k = 0; k < 300; ++k)

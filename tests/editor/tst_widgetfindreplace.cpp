@@ -266,7 +266,8 @@ void TestWidgetFindReplace::matchInFoldedTextIsShown()
     QVERIFY(!_fixture->editor->document()->findBlockByNumber(2).isVisible());
     setSearch("hidden");
     child<QPushButton>("pushButtonFind")->click();
-    QCOMPARE(_fixture->textWithMarks(), QString("a\n\\begin{itemize}\n«hidden»\n\\end{itemize}\nb"));
+    QCOMPARE(_fixture->textWithMarks(),
+             QString("a\n\\begin{itemize}\n«hidden»\n\\end{itemize}\nb"));
     QVERIFY(_fixture->editor->textCursor().block().isVisible());
     QVERIFY(_fixture->editor->foldedBlocks().isEmpty());
 }

@@ -315,9 +315,9 @@ void TestWidgetLineNumber::foldMarkerWhenScrolled()
     }
     if (firstBlock >= scrollTo) {
         const int column = _fixture->markerX() + 4;
-        const int marks = countColour(image, column, _fixture->gutter->width() - 1,
-                                      _fixture->rowsOf(firstBlock),
-                                      themeColor("line-number", false));
+        const int marks =
+            countColour(image, column, _fixture->gutter->width() - 1, _fixture->rowsOf(firstBlock),
+                        themeColor("line-number", false));
         QCOMPARE(marks > 0, openMark);
     }
 }
@@ -334,8 +334,8 @@ void TestWidgetLineNumber::foldedMarksFollowBlockGeometry_data()
         << lines << QList<int>{1, 2500, 2501, 2503, 2504, 2510} << 0;
     QTest::newRow("wrapped lines between folds")
         << wrapped + lines + wrapped + lines << QList<int>{1, 40, 41, 3001, 3003, 3010} << 0;
-    QTest::newRow("scrolled into folds") << lines << QList<int>{20, 1000, 1001, 1500, 1502, 1504}
-                                         << 15;
+    QTest::newRow("scrolled into folds")
+        << lines << QList<int>{20, 1000, 1001, 1500, 1502, 1504} << 15;
     QTest::newRow("fold to the end") << lines << QList<int>{3, 4, 5, 3000} << 0;
 }
 

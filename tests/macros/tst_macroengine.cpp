@@ -448,8 +448,12 @@ void TestMacroEngine::savedFileReadsBack()
     loadFixture(engine);
     QVERIFY(engine.renameFolder("", QString::fromUtf8("Équipe")));
     const QString name = QString::fromUtf8("Équipe/début é");
-    const Macro expected{name, "Ctrl+Alt+U", QString::fromUtf8("x ]]> y\n\t<?write('é');?> 中]]>"),
-                         QString::fromUtf8("(é|ü)"), QString::fromUtf8("Deux & <trois> ü"), false};
+    const Macro expected{name,
+                         "Ctrl+Alt+U",
+                         QString::fromUtf8("x ]]> y\n\t<?write('é');?> 中]]>"),
+                         QString::fromUtf8("(é|ü)"),
+                         QString::fromUtf8("Deux & <trois> ü"),
+                         false};
     engine.saveMacro(name, expected.description, expected.keys, expected.leftWord,
                      expected.content);
     QFile file(_folder + name + ".vellumora-macro");
@@ -489,8 +493,8 @@ void TestMacroEngine::savedCharactersReadBack_data()
     QTest::newRow("vertical tab") << "content" << text({0xB}) << false;
     QTest::newRow("U+001F") << "content" << text({0x1F}) << false;
     QTest::newRow("lone high surrogate") << "content" << text({0xD83D}) << false;
-    QTest::newRow("lone high surrogate at the end") << "content" << text({}) + QChar(0xD83D)
-                                                   << false;
+    QTest::newRow("lone high surrogate at the end")
+        << "content" << text({}) + QChar(0xD83D) << false;
     QTest::newRow("lone low surrogate") << "content" << text({0xDE00}) << false;
     QTest::newRow("pair in the wrong order") << "content" << text({0xDE00, 0xD83D}) << false;
     QTest::newRow("U+FFFF in the description") << "description" << text({0xFFFF}) << false;

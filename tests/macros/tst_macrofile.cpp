@@ -223,15 +223,13 @@ void TestMacroFile::refused_data()
                           "<macro><description>&e;</description></macro>")
         << "a document type declaration";
     const QString huge(MacroXmlHandler::MaxTextLength + 1, 'x');
-    QTest::newRow("huge content")
-        << "<macro><content><![CDATA[" + huge + "]]></content></macro>"
-        << "a text longer than 1048576 characters";
+    QTest::newRow("huge content") << "<macro><content><![CDATA[" + huge + "]]></content></macro>"
+                                  << "a text longer than 1048576 characters";
     QTest::newRow("huge content in adjacent sections")
         << "<macro><content><![CDATA[" + huge.mid(1) + "]]><![CDATA[x]]></content></macro>"
         << "a text longer than 1048576 characters";
-    QTest::newRow("huge description")
-        << "<macro><description>" + huge + "</description></macro>"
-        << "a text longer than 1048576 characters";
+    QTest::newRow("huge description") << "<macro><description>" + huge + "</description></macro>"
+                                      << "a text longer than 1048576 characters";
 }
 
 void TestMacroFile::refused()

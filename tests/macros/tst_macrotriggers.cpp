@@ -136,9 +136,9 @@ void TestMacroTriggers::keysInFocusedEditor_data()
         << "\\begin{itemize}\n    " + fieldMarker("text") + "\n\\end{itemize}";
     QTest::newRow("Ctrl+Shift+N into an empty document")
         << "" << int(Qt::Key_N) << int(Qt::ControlModifier | Qt::ShiftModifier)
-        << "\n\\documentclass{" + fieldMarker("Type") +
-               "}\n\n\\begin{document}\n\n\\title{" + fieldMarker("Title") + "}\n\\author{" +
-               fieldMarker("Author") + "}\n\\maketitle\n\n\\end{document}\n";
+        << "\n\\documentclass{" + fieldMarker("Type") + "}\n\n\\begin{document}\n\n\\title{" +
+               fieldMarker("Title") + "}\n\\author{" + fieldMarker("Author") +
+               "}\n\\maketitle\n\n\\end{document}\n";
 }
 
 void TestMacroTriggers::keysInFocusedEditor()

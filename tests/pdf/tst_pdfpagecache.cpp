@@ -97,7 +97,8 @@ void TestPdfPageCache::holdsOnlyPagesNearView()
     for (int value = 0;; value += ViewSize.height() / 2) {
         showAt(qMin(value, _scrollBar->maximum()));
         QVERIFY2(_view->renderedPageCount() <= limit,
-                 qPrintable(QStringLiteral("%1 images at %2").arg(_view->renderedPageCount())
+                 qPrintable(QStringLiteral("%1 images at %2")
+                                .arg(_view->renderedPageCount())
                                 .arg(_scrollBar->value())));
         QVERIFY(_view->renderedPageCount() > 0);
         if (value >= _scrollBar->maximum())

@@ -77,13 +77,29 @@ void TestPlatform::appendToPathList_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("windows append") << "C:\\a;C:\\b" << "C:\\tex" << ";" << "C:\\a;C:\\b;C:\\tex";
-    QTest::newRow("linux append") << "/usr/bin:/bin" << "/opt/tex" << ":" << "/usr/bin:/bin:/opt/tex";
-    QTest::newRow("empty folder not appended") << "/usr/bin" << "" << ":" << "/usr/bin";
-    QTest::newRow("present folder not appended") << "/usr/bin:/opt/tex" << "/opt/tex" << ":"
+    QTest::newRow("windows append") << "C:\\a;C:\\b"
+                                    << "C:\\tex"
+                                    << ";"
+                                    << "C:\\a;C:\\b;C:\\tex";
+    QTest::newRow("linux append") << "/usr/bin:/bin"
+                                  << "/opt/tex"
+                                  << ":"
+                                  << "/usr/bin:/bin:/opt/tex";
+    QTest::newRow("empty folder not appended") << "/usr/bin"
+                                               << ""
+                                               << ":"
+                                               << "/usr/bin";
+    QTest::newRow("present folder not appended") << "/usr/bin:/opt/tex"
+                                                 << "/opt/tex"
+                                                 << ":"
                                                  << "/usr/bin:/opt/tex";
-    QTest::newRow("empty list") << "" << "/opt/tex" << ":" << "/opt/tex";
-    QTest::newRow("prefix is not a match") << "/opt/tex/bin" << "/opt/tex" << ":"
+    QTest::newRow("empty list") << ""
+                                << "/opt/tex"
+                                << ":"
+                                << "/opt/tex";
+    QTest::newRow("prefix is not a match") << "/opt/tex/bin"
+                                           << "/opt/tex"
+                                           << ":"
                                            << "/opt/tex/bin:/opt/tex";
 }
 
@@ -131,10 +147,10 @@ void TestPlatform::upgraderLaunch_data()
     QTest::addColumn<bool>("oldWindows");
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
-    const QString update = QStringLiteral("C:/Users/u/AppData/Local/Vellumora/Vellumora/updateFiles.zip");
-    QTest::newRow("XP under Program Files")
-        << "C:/Program Files/Vellumora" << true << true << "vellumora_upgrade.exe"
-        << QStringList{update};
+    const QString update =
+        QStringLiteral("C:/Users/u/AppData/Local/Vellumora/Vellumora/updateFiles.zip");
+    QTest::newRow("XP under Program Files") << "C:/Program Files/Vellumora" << true << true
+                                            << "vellumora_upgrade.exe" << QStringList{update};
     QTest::newRow("XP under Program Files (x86), any case")
         << "C:/PROGRAM FILES (X86)/Vellumora" << true << true << "vellumora_upgrade.exe"
         << QStringList{update};
@@ -155,7 +171,8 @@ void TestPlatform::upgraderLaunch()
     QFETCH(bool, oldWindows);
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
-    const QString update = QStringLiteral("C:/Users/u/AppData/Local/Vellumora/Vellumora/updateFiles.zip");
+    const QString update =
+        QStringLiteral("C:/Users/u/AppData/Local/Vellumora/Vellumora/updateFiles.zip");
     const Platform::ProgramLaunch launch =
         Platform::upgraderLaunchFor(folder, update, windows, oldWindows);
     QCOMPARE(launch.program, program);
@@ -171,10 +188,10 @@ void TestPlatform::pathKey_data()
         << "C:/Program Files/Vellumora/A.TXT" << true << "c:/program files/vellumora/a.txt";
     QTest::newRow("Windows: cleaned")
         << "C:/Vellumora/sub/../a.txt" << true << "c:/vellumora/a.txt";
-    QTest::newRow("elsewhere: letter case kept") << "/opt/Vellumora/A.txt" << false
-                                                 << "/opt/Vellumora/A.txt";
-    QTest::newRow("elsewhere: cleaned") << "/opt/vellumora//sub/./../a.txt" << false
-                                        << "/opt/vellumora/a.txt";
+    QTest::newRow("elsewhere: letter case kept")
+        << "/opt/Vellumora/A.txt" << false << "/opt/Vellumora/A.txt";
+    QTest::newRow("elsewhere: cleaned")
+        << "/opt/vellumora//sub/./../a.txt" << false << "/opt/vellumora/a.txt";
 }
 
 void TestPlatform::pathKey()
@@ -194,12 +211,16 @@ void TestPlatform::singleInstancePlaces_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("serverName");
     QTest::addColumn<QString>("lockFile");
-    QTest::newRow("Windows") << "" << "C:/Temp" << true << "C:/Temp" << "vellumora-abc"
+    QTest::newRow("Windows") << ""
+                             << "C:/Temp" << true << "C:/Temp"
+                             << "vellumora-abc"
                              << "C:/Temp/vellumora-abc.lock";
-    QTest::newRow("elsewhere, runtime folder")
-        << "/run/user/1000" << "/tmp" << false << "/run/user/1000" << "/run/user/1000/vellumora-abc"
-        << "/run/user/1000/vellumora-abc.lock";
-    QTest::newRow("elsewhere, no runtime folder") << "" << "/tmp" << false << "/tmp"
+    QTest::newRow("elsewhere, runtime folder") << "/run/user/1000"
+                                               << "/tmp" << false << "/run/user/1000"
+                                               << "/run/user/1000/vellumora-abc"
+                                               << "/run/user/1000/vellumora-abc.lock";
+    QTest::newRow("elsewhere, no runtime folder") << ""
+                                                  << "/tmp" << false << "/tmp"
                                                   << "/tmp/vellumora-abc"
                                                   << "/tmp/vellumora-abc.lock";
 }

@@ -72,7 +72,7 @@ void DialogConfigFixture::cleanup()
 }
 
 void DialogConfigFixture::setCommands(const QStringList &names, const QStringList &commands,
-                                   const QString &defaultName)
+                                      const QString &defaultName)
 {
     QSettings settings;
     settings.setValue(QStringLiteral("builder/latexCommandNames"), names);

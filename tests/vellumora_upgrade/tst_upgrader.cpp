@@ -1,7 +1,7 @@
 #include <config/configmanager.h>
+#include <support/testfiles.h>
 #include <vellumora_upgrade/entrypath.h>
 #include <vellumora_upgrade/upgrader.h>
-#include <support/testfiles.h>
 
 #include <QDirIterator>
 #include <QProcess>
@@ -100,7 +100,6 @@ bool spoil(const QString &archive, const QByteArray &content)
     zip.seek(0);
     return zip.write(bytes) == bytes.size();
 }
-
 
 QString readLog(const QString &path)
 {
@@ -537,7 +536,8 @@ void TestUpgrader::undeletableUpdateKeepsTheLog()
     QCOMPARE(runUpgrader({update}), 0);
     QCOMPARE(readFile(_program + QStringLiteral("/a.txt")), QByteArray("new a"));
     const QString log = readLog(_data + QStringLiteral("/vellumora_upgrade.log"));
-    QVERIFY2(log.contains(QStringLiteral("Error: file ") + update + QStringLiteral(" cannot be removed")),
+    QVERIFY2(log.contains(QStringLiteral("Error: file ") + update +
+                          QStringLiteral(" cannot be removed")),
              qPrintable(log));
 }
 
@@ -612,8 +612,8 @@ void TestUpgrader::archiveModeGivesNoWriteToOthers()
     const QString tool = _program + QStringLiteral("/tool");
     QCOMPARE(readFile(tool), QByteArray("#!/bin/sh\necho new\n"));
     const int permissions = int(QFileInfo(tool).permissions());
-    const int written = ((permissions >> 12) & 7) << 6 | ((permissions >> 4) & 7) << 3 |
-                        (permissions & 7);
+    const int written =
+        ((permissions >> 12) & 7) << 6 | ((permissions >> 4) & 7) << 3 | (permissions & 7);
     QCOMPARE(QString::number(written, 8), QString::number(mode, 8));
 }
 
@@ -681,8 +681,7 @@ void TestUpgrader::unsafeEntryRefused_data()
         << QByteArray("sub/../../outside/escape.txt") << QString() << QString() << -1;
     QTest::newRow("parent with backslashes")
         << QByteArray("..\\outside\\escape.txt") << QString() << QString() << -1;
-    QTest::newRow("absolute")
-        << QByteArray("%OUTSIDE%/escape.txt") << QString() << QString() << -1;
+    QTest::newRow("absolute") << QByteArray("%OUTSIDE%/escape.txt") << QString() << QString() << -1;
     QTest::newRow("drive") << QByteArray("C:/escape.txt") << QString() << QString() << -1;
     QTest::newRow("link out of the folder")
         << QByteArray("link/escape.txt") << QStringLiteral(".") << QString() << -1;
@@ -691,8 +690,7 @@ void TestUpgrader::unsafeEntryRefused_data()
     QTest::newRow("link in the backup folder")
         << QByteArray("link/a.txt") << QString() << QStringLiteral(".") << -1;
     // Such entries would be written as files: a link as one that holds its target's name.
-    QTest::newRow("symbolic link entry")
-        << QByteArray("tool") << QString() << QString() << 0120777;
+    QTest::newRow("symbolic link entry") << QByteArray("tool") << QString() << QString() << 0120777;
     QTest::newRow("named pipe entry") << QByteArray("tool") << QString() << QString() << 0010644;
     QTest::newRow("device entry") << QByteArray("tool") << QString() << QString() << 0020644;
     QTest::newRow("socket entry") << QByteArray("tool") << QString() << QString() << 0140755;

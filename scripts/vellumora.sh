@@ -11,7 +11,7 @@ build_packages="cmake g++ make pkg-config qtbase5-dev qtbase5-dev-tools qtscript
   libqt5sql5-sqlite qttools5-dev qttools5-dev-tools libpoppler-qt5-dev libhunspell-dev
   libsynctex-dev zlib1g-dev libzip-dev fonts-dejavu-core hunspell-fr hunspell-en-us hunspell-en-gb"
 run_packages="texlive-latex-base texlive-binaries latexmk subversion ca-certificates"
-test_packages="$run_packages poppler-utils xvfb xauth"
+test_packages="$run_packages poppler-utils xvfb xauth clang-format"
 
 install_missing() {
     local missing=()

@@ -60,6 +60,26 @@ bool isInsideOneMarker(const BlockData *data, int column)
     return true;
 }
 
+// The position of the block's first closing brace that closes nothing: the block's own opening
+// braces first, then the depth left open by the blocks before, which it uses up. -1 when none.
+int strayClosingBrace(const BlockData *data, int *depth)
+{
+    int local = 0;
+    for (const BracketMark *mark : data->bracketMarks) {
+        if (mark->type == BracketMark::OpenBrace) {
+            ++local;
+        } else if (mark->type == BracketMark::CloseBrace) {
+            if (local > 0)
+                --local;
+            else if (*depth > 0)
+                --*depth;
+            else
+                return mark->position;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 const QRegExp &WidgetTextEdit::placeholderPattern()
@@ -352,23 +372,10 @@ bool WidgetTextEdit::findUnmatchedBracesInTree()
         const BlockData *data = recordOf(strayNumber, &block);
         if (!data)
             return false;
-        int local = 0;
-        for (const BracketMark *mark : data->bracketMarks) {
-            if (mark->type == BracketMark::OpenBrace) {
-                ++local;
-            } else if (mark->type == BracketMark::CloseBrace) {
-                if (local > 0)
-                    --local;
-                else if (depth > 0)
-                    --depth;
-                else {
-                    stray = {block, mark->position};
-                    break;
-                }
-            }
-        }
-        if (!stray.first.isValid())
+        const int position = strayClosingBrace(data, &depth);
+        if (position < 0)
             return false;
+        stray = {block, position};
     }
 
     std::pair<QTextBlock, int> open;
@@ -421,21 +428,9 @@ void WidgetTextEdit::findUnmatchedBracesByWalk()
         if (!stray.first.isValid()) {
             if (balance.unmatchedCloses > depth) {
                 // The first closing brace that finds nothing open is in this block.
-                int local = 0;
-                for (const BracketMark *mark : data->bracketMarks) {
-                    if (mark->type == BracketMark::OpenBrace) {
-                        ++local;
-                    } else if (mark->type == BracketMark::CloseBrace) {
-                        if (local > 0)
-                            --local;
-                        else if (depth > 0)
-                            --depth;
-                        else {
-                            stray = {block, mark->position};
-                            break;
-                        }
-                    }
-                }
+                const int position = strayClosingBrace(data, &depth);
+                if (position >= 0)
+                    stray = {block, position};
             } else {
                 depth += balance.unmatchedOpens.size() - balance.unmatchedCloses;
             }

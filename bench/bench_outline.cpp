@@ -4,6 +4,7 @@
 // move, and the proposals for a command name typed key by key, without and with a 3 MB bibliography
 // of 20,000 entries.
 #include "documentgenerator.h"
+#include "figures.h"
 
 #include <app/filemanager.h>
 #include <app/widgetfile.h>
@@ -29,25 +30,6 @@
 #include <vector>
 
 namespace {
-
-struct Figures
-{
-    std::vector<double> samples;
-
-    void add(double milliseconds) { samples.push_back(milliseconds); }
-    void print(const char *what)
-    {
-        std::sort(samples.begin(), samples.end());
-        std::printf("%-52s median %7.3f ms, max %7.3f ms (%zu runs)\n", what,
-                    samples[samples.size() / 2], samples.back(), samples.size());
-        samples.clear();
-    }
-};
-
-double elapsed(QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
 
 QByteArray bibliography(int entries)
 {

@@ -3,6 +3,7 @@
 // outline, line map, cursor handler with its layers and matching), then the repaint of the view
 // and the gutter.
 #include "documentgenerator.h"
+#include "figures.h"
 
 #include <config/configmanager.h>
 #include <editor/syntaxhighlighter.h>
@@ -24,26 +25,6 @@
 #include <vector>
 
 namespace {
-
-struct Figures
-{
-    std::vector<double> samples;
-
-    void add(double milliseconds) { samples.push_back(milliseconds); }
-    void print(const char *what)
-    {
-        std::sort(samples.begin(), samples.end());
-        const double median = samples[samples.size() / 2];
-        const double worst = samples.back();
-        std::printf("%-44s median %7.2f ms, max %7.2f ms (%zu runs)\n", what, median, worst,
-                    samples.size());
-    }
-};
-
-double elapsed(QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
 
 } // namespace
 

@@ -62,7 +62,34 @@ void WidgetLineNumber::setWidgetTextEdit(WidgetTextEdit *widgetTextEdit)
     connect(widgetTextEdit, &WidgetTextEdit::lineCountChanged, this,
             &WidgetLineNumber::updateWidth);
     connect(widgetTextEdit, &QPlainTextEdit::cursorPositionChanged, this,
-            QOverload<>::of(&QWidget::update));
+            &WidgetLineNumber::cursorMoved);
+}
+
+WidgetLineNumber::Shown WidgetLineNumber::shown() const
+{
+    const TextStructNode *environment = _widgetTextEdit->textStruct()->environmentPath().back();
+    const auto *document = qobject_cast<const TextDocument *>(_widgetTextEdit->document());
+    Shown state;
+    state.firstBlock = environment->startBlock;
+    state.lastBlock = environment->endBlock;
+    state.environment = environment->parent != nullptr;
+    state.document = environment->name == QLatin1String("document");
+    state.savedRevision = document ? document->savedRevision() : 0;
+    state.highlight = _highlightCurrentLine;
+    return state;
+}
+
+void WidgetLineNumber::cursorMoved()
+{
+    if (!_widgetTextEdit) {
+        update();
+        return;
+    }
+    const Shown now = shown();
+    if (!_shownKnown || !(now == _shown))
+        update();
+    _shown = now;
+    _shownKnown = true;
 }
 
 void WidgetLineNumber::updateWidth(int lineCount)

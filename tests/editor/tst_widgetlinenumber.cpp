@@ -3,6 +3,7 @@
 #include <editor/widgetlinenumber.h>
 
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -93,6 +94,7 @@ private slots:
     void foldMarkerWhenScrolled();
     void foldedMarksFollowBlockGeometry_data();
     void foldedMarksFollowBlockGeometry();
+    void cursorMovesRepaintAsAFullPaint();
 
 private:
     std::unique_ptr<GutterFixture> _fixture;
@@ -369,3 +371,33 @@ void TestWidgetLineNumber::foldedMarksFollowBlockGeometry()
 
 QTEST_MAIN(TestWidgetLineNumber)
 #include "tst_widgetlinenumber.moc"
+
+void TestWidgetLineNumber::cursorMovesRepaintAsAFullPaint()
+{
+    // After each move the strip on screen, repainted only where it was asked to be, shows what
+    // a full paint of it shows.
+    _fixture->setText("a@\nb\n\\begin{itemize}\n\\item x\n\\begin{enumerate}\n\\item y\n"
+                      "\\end{enumerate}\n\\item z\n\\end{itemize}\nc\nd");
+    WidgetLineNumber *gutter = _fixture->gutter;
+    QWidget &window = _fixture->window;
+    _fixture->editor->setFocus();
+    QCoreApplication::processEvents();
+    const QRect strip(gutter->mapTo(&window, QPoint(0, 0)), gutter->size());
+    const QList<Qt::Key> moves = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
+                                  Qt::Key_Down, Qt::Key_Down,  Qt::Key_Down, Qt::Key_Down,
+                                  Qt::Key_Down, Qt::Key_Up,    Qt::Key_Up,   Qt::Key_Left,
+                                  Qt::Key_Up,   Qt::Key_Up,    Qt::Key_Up,   Qt::Key_Up};
+    for (const Qt::Key key : moves) {
+        QTest::keyClick(_fixture->editor.get(), key);
+        QCoreApplication::processEvents();
+        const QImage shown = window.screen()
+                                 ->grabWindow(window.winId())
+                                 .toImage()
+                                 .copy(strip)
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage full = gutter->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), full.size());
+        QVERIFY2(shown == full, qPrintable(QStringLiteral("after a move to block %1")
+                                               .arg(_fixture->editor->textCursor().blockNumber())));
+    }
+}

@@ -374,8 +374,8 @@ QTEST_MAIN(TestWidgetLineNumber)
 
 void TestWidgetLineNumber::cursorMovesRepaintAsAFullPaint()
 {
-    // After each move the strip on screen, repainted only where it was asked to be, shows what
-    // a full paint of it shows.
+    // After each move or typed key the strip on screen, repainted only where it was asked to
+    // be, shows what a full paint of it shows.
     _fixture->setText("a@\nb\n\\begin{itemize}\n\\item x\n\\begin{enumerate}\n\\item y\n"
                       "\\end{enumerate}\n\\item z\n\\end{itemize}\nc\nd");
     WidgetLineNumber *gutter = _fixture->gutter;
@@ -383,10 +383,13 @@ void TestWidgetLineNumber::cursorMovesRepaintAsAFullPaint()
     _fixture->editor->setFocus();
     QCoreApplication::processEvents();
     const QRect strip(gutter->mapTo(&window, QPoint(0, 0)), gutter->size());
-    const QList<Qt::Key> moves = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
-                                  Qt::Key_Down, Qt::Key_Down,  Qt::Key_Down, Qt::Key_Down,
-                                  Qt::Key_Down, Qt::Key_Up,    Qt::Key_Up,   Qt::Key_Left,
-                                  Qt::Key_Up,   Qt::Key_Up,    Qt::Key_Up,   Qt::Key_Up};
+    const QList<Qt::Key> moves = {
+        Qt::Key_Down, Qt::Key_Right,     Qt::Key_Down,      Qt::Key_Down, Qt::Key_Down,
+        Qt::Key_Down, Qt::Key_Down,      Qt::Key_Down,      Qt::Key_Down, Qt::Key_Up,
+        Qt::Key_Up,   Qt::Key_Left,      Qt::Key_Up,        Qt::Key_Up,   Qt::Key_Up,
+        Qt::Key_Up,   Qt::Key_X,         Qt::Key_Down,      Qt::Key_Down, Qt::Key_Return,
+        Qt::Key_Y,    Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Down, Qt::Key_Return,
+        Qt::Key_Down, Qt::Key_Down,      Qt::Key_Down};
     for (const Qt::Key key : moves) {
         QTest::keyClick(_fixture->editor.get(), key);
         QCoreApplication::processEvents();
@@ -397,7 +400,7 @@ void TestWidgetLineNumber::cursorMovesRepaintAsAFullPaint()
                                  .convertToFormat(QImage::Format_RGB32);
         const QImage full = gutter->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), full.size());
-        QVERIFY2(shown == full, qPrintable(QStringLiteral("after a move to block %1")
+        QVERIFY2(shown == full, qPrintable(QStringLiteral("after a key, in block %1")
                                                .arg(_fixture->editor->textCursor().blockNumber())));
     }
 }

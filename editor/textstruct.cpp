@@ -242,6 +242,12 @@ TextStruct::MarksChange TextStruct::updateMarks()
     const int documentEnd = lastBlock.position() + lastBlock.length();
     const int newCount = int(summaries->size());
     const int oldCount = int(_blockSerials.size());
+    // No text change and no record made since the last build (a change of text is seen, and
+    // each highlighting of a block makes a record): every block has the record it had.
+    if (_changedFrom < 0 && document == _trackedDocument &&
+        BlockData::createdCount() == _createdAtBuild && newCount == oldCount &&
+        documentEnd == _documentEnd)
+        return MarksChange::None;
     int first = 0;
     int newLast = -1;
     int oldLast = -1;

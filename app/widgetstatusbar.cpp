@@ -385,16 +385,20 @@ void WidgetStatusBar::updateStruct()
     for (int i = 0; same && i < previous.size(); ++i)
         same = previous.at(i) == _shownTitles.at(i).first;
     if (same) {
-        for (QAction *action : previous)
-            action->setCheckable(false);
+        // Only the marked entries are checkable: unmarking them unmarks the whole menu.
+        for (QAction *action : qAsConst(_markedActions))
+            if (action)
+                action->setCheckable(false);
     } else {
         _structureButton->clearActions();
         for (QAction *action : previous)
             action->deleteLater();
         _shownTitles.clear();
+        _shownIndexes.clear();
         _shownOutline = outline;
         _shownRevision = revision;
     }
+    _markedActions.clear();
     if (!current)
         return;
     // The first node of the outline stands for the text before the first section: it has no
@@ -426,6 +430,7 @@ void WidgetStatusBar::updateStruct()
         action->setData(entry);
         connect(action, &QAction::triggered, &FileManager::Instance, &FileManager::goToSection);
         _structureButton->addAction(action);
+        _shownIndexes[title.trimmed()].append(_shownTitles.size());
         _shownTitles.append({action, title.trimmed()});
     }
     if (!_checkTimer->isActive())
@@ -436,16 +441,28 @@ void WidgetStatusBar::checkStructAction()
 {
     const QString text = _structureButton->label()->text().trimmed();
     const QList<QAction *> actions = _structureButton->actions();
+    const auto mark = [this](QAction *action) {
+        action->setCheckable(true);
+        action->setChecked(true);
+        _markedActions.append(action);
+    };
+    bool shown = actions.size() == _shownTitles.size();
+    for (int i = 0; shown && i < actions.size(); ++i)
+        shown = actions.at(i) == _shownTitles.at(i).first;
+    if (shown) {
+        // The entries made for the titles: only those of the label's title are looked at.
+        for (int i : _shownIndexes.value(text))
+            mark(actions.at(i));
+        return;
+    }
     for (int i = 0; i < actions.size(); ++i) {
         QAction *action = actions.at(i);
         // The titles as shown are kept with the entries made for them.
         const QString title = i < _shownTitles.size() && _shownTitles.at(i).first == action
                                   ? _shownTitles.at(i).second
                                   : displayedTitle(action->data().toString()).trimmed();
-        if (title == text) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
+        if (title == text)
+            mark(action);
     }
 }
 

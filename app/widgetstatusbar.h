@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -73,4 +74,8 @@ private:
     QPointer<TextStruct> _shownOutline;
     quint64 _shownRevision = 0;
     QList<QPair<QAction *, QString>> _shownTitles;
+    // The indexes of the entries of each shown title, and the entries marked since the last
+    // cursor move (the only checkable ones).
+    QHash<QString, QList<int>> _shownIndexes;
+    QList<QPointer<QAction>> _markedActions;
 };

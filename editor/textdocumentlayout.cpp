@@ -34,6 +34,7 @@ void TextDocumentLayout::setTextWidth(qreal width)
 
 void TextDocumentLayout::relayout()
 {
+    _metrics->_laidOut.fill(Metrics::LaidOut());
     // Every block is laid out again on demand; until then a visible block counts one line and a
     // hidden one none, so the line count follows blocks that were just hidden or shown.
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
@@ -131,6 +132,9 @@ void TextDocumentLayout::layoutBlock(const QTextBlock &block)
     } else if (previous != now) {
         emit documentSizeChanged(documentSize());
     }
+    Metrics::LaidOut &laidOut = _metrics->_laidOut[_metrics->_nextLaidOut];
+    _metrics->_nextLaidOut = (_metrics->_nextLaidOut + 1) % _metrics->_laidOut.size();
+    laidOut = {block.blockNumber(), block.position(), blockBoundingRect(block).height()};
     emit updateBlock(block);
 }
 
@@ -162,6 +166,39 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     const QTextBlock startBlock = doc->findBlock(from);
     const QTextBlock endBlock = doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
 
+    // The text changed only in one block (a highlighted edit reports the whole block as
+    // removed and added again): while the block keeps its height, only it is repainted. A
+    // text that is not wrapped keeps the general way, in which the scroll range follows the
+    // layouts made when painting.
+    const QTextBlock changedEnd = doc->findBlock(qMax(0, from + charsAdded - 1));
+    const Metrics::LaidOut *laidOut = nullptr;
+    if (doc->defaultTextOption().wrapMode() != QTextOption::NoWrap && startBlock.isValid() &&
+        startBlock == changedEnd && count == _metrics->_blockCount &&
+        !startBlock.layout()->lineCount()) {
+        // The most recent layout of the block, if it is among the last ones.
+        for (size_t k = 1; k <= _metrics->_laidOut.size() && !laidOut; ++k) {
+            const Metrics::LaidOut &entry =
+                _metrics->_laidOut[(_metrics->_nextLaidOut + _metrics->_laidOut.size() - k) %
+                                   _metrics->_laidOut.size()];
+            if (entry.number == startBlock.blockNumber() && entry.position == startBlock.position())
+                laidOut = &entry;
+        }
+    }
+    if (laidOut) {
+        const qreal before = laidOut->height;
+        const int widest = _metrics->_maximumWidth;
+        const int lines = doc->lineCount();
+        layoutBlock(startBlock);
+        if (blockBoundingRect(startBlock).height() == before && _metrics->_maximumWidth == widest &&
+            doc->lineCount() == lines) {
+            emit updateBlock(startBlock);
+            return;
+        }
+        // As without this layout: the general way below repaints everything.
+        const_cast<QTextBlock &>(startBlock).clearLayout();
+    }
+    // Any other change may move or replace blocks: the heights kept are not known to hold.
+    _metrics->_laidOut.fill(Metrics::LaidOut());
     if (startBlock == endBlock && count == _metrics->_blockCount) {
         if (startBlock.isValid() && startBlock.layout()->lineCount()) {
             const QRectF before = blockBoundingRect(startBlock);

@@ -2,6 +2,7 @@
 
 #include <QPlainTextDocumentLayout>
 
+#include <array>
 #include <memory>
 
 class QTextDocument;
@@ -29,6 +30,17 @@ private:
         int _maximumWidth = 300;
         int _maximumWidthBlockNumber = 0;
         int _width = 300;
+        // The blocks laid out last (number and position) and their heights then: after an
+        // edit in one of them, whose layout the text change dropped, that height says whether
+        // the blocks after it move.
+        struct LaidOut
+        {
+            int number = -1;
+            int position = -1;
+            qreal height = 0;
+        };
+        std::array<LaidOut, 8> _laidOut;
+        size_t _nextLaidOut = 0;
     };
 
     void layoutBlock(const QTextBlock &block);

@@ -76,6 +76,8 @@ void TextStruct::clear()
     _sectionRoot.clearChildren();
     _createdNodes.clear();
     _links.clear();
+    _sectionLinks.clear();
+    _environmentLinks.clear();
     _marks.clear();
     _blockSerials.clear();
     _marksKnown = false;
@@ -240,6 +242,12 @@ TextStruct::MarksChange TextStruct::updateMarks()
     const int documentEnd = lastBlock.position() + lastBlock.length();
     const int newCount = int(summaries->size());
     const int oldCount = int(_blockSerials.size());
+    // No text change and no record made since the last build (a change of text is seen, and
+    // each highlighting of a block makes a record): every block has the record it had.
+    if (_changedFrom < 0 && document == _trackedDocument &&
+        BlockData::createdCount() == _createdAtBuild && newCount == oldCount &&
+        documentEnd == _documentEnd)
+        return MarksChange::None;
     int first = 0;
     int newLast = -1;
     int oldLast = -1;
@@ -293,13 +301,20 @@ TextStruct::MarksChange TextStruct::updateMarks()
     const auto inserted = _marks.erase(oldBegin, oldEnd);
     _marks.insert(inserted, std::make_move_iterator(marks.begin()),
                   std::make_move_iterator(marks.end()));
-    const auto serials =
-        _blockSerials.erase(_blockSerials.begin() + first, _blockSerials.begin() + oldLast + 1);
-    std::vector<quint64> changed;
-    changed.reserve(size_t(newLast - first + 1));
-    for (int number = first; number <= newLast; ++number)
-        changed.push_back((*summaries)[size_t(number)].serial);
-    _blockSerials.insert(serials, changed.begin(), changed.end());
+    if (newCount == oldCount) {
+        // As many blocks as before: the serials of the changed ones are written in place, not
+        // moved out and back with every block after them.
+        for (int number = first; number <= newLast; ++number)
+            _blockSerials[size_t(number)] = (*summaries)[size_t(number)].serial;
+    } else {
+        const auto serials =
+            _blockSerials.erase(_blockSerials.begin() + first, _blockSerials.begin() + oldLast + 1);
+        std::vector<quint64> changed;
+        changed.reserve(size_t(newLast - first + 1));
+        for (int number = first; number <= newLast; ++number)
+            changed.push_back((*summaries)[size_t(number)].serial);
+        _blockSerials.insert(serials, changed.begin(), changed.end());
+    }
     _documentEnd = documentEnd;
     return sameShape ? MarksChange::Positions : MarksChange::Records;
 }
@@ -344,6 +359,8 @@ void TextStruct::buildTrees()
     _spareNodes.assign(_createdNodes.rbegin(), _createdNodes.rend());
     _createdNodes.clear();
     _links.clear();
+    _sectionLinks.clear();
+    _environmentLinks.clear();
     _rootCloser = -1;
 
     const int blockCount = _widgetTextEdit->document()->blockCount();
@@ -359,7 +376,8 @@ void TextStruct::buildTrees()
     head->type = TextStructNode::Section;
     assignName(head->name, QStringLiteral("HEAD"));
     _sectionRoot.children.append(head);
-    _links.push_back({-1, -1, true});
+    _sectionLinks.push_back(int(_links.size()));
+    _links.push_back({-1, -1, true, -1});
 
     TextStructNode *section = head;
     TextStructNode *environment = &_environmentRoot;
@@ -420,8 +438,9 @@ void TextStruct::buildTrees()
             node->endBlock = blockCount;
             section->children.append(node);
             section = node;
-            sections.push_back(int(_links.size()));
-            _links.push_back({index, -1, true});
+            _sectionLinks.push_back(int(_links.size()));
+            _links.push_back({index, -1, true, sections.back()});
+            sections.push_back(_sectionLinks.back());
         } else if (mark.type == StructureMark::Begin) {
             TextStructNode *node = makeNode();
             node->type = TextStructNode::Environment;
@@ -432,8 +451,9 @@ void TextStruct::buildTrees()
             node->startBlock = node->endBlock = blockNumber;
             environment->children.append(node);
             environment = node;
-            environments.push_back(int(_links.size()));
-            _links.push_back({index, -1, false});
+            _environmentLinks.push_back(int(_links.size()));
+            _links.push_back({index, -1, false, environments.back()});
+            environments.push_back(_environmentLinks.back());
         }
         if (environment->name.isEmpty())
             passedBlock = blockNumber;
@@ -447,35 +467,54 @@ void TextStruct::buildTrees()
 void TextStruct::updatePositions()
 {
     // The trees keep their shape: each node takes again the positions of the records that
-    // opened and closed it, where those records changed or moved.
+    // opened and closed it, where those records changed or moved. Nodes are made in the order
+    // of their opening records, so those opened from the first changed record on are the last
+    // ones; of the others, only those still open at that record (or never closed) need it, and
+    // those are the last section and environment made before it and their ancestors.
     const int blockCount = _widgetTextEdit->document()->blockCount();
     const int from = _firstChangedMark;
-    for (size_t k = 0; k < _links.size(); ++k) {
-        const NodeLink &link = _links[k];
-        const bool opened = link.opener >= from;
-        const bool closed = link.closer >= from;
-        if (!opened && !closed && (link.closer >= 0 || !link.section))
+    const auto openedBefore = [this, from](int k) { return _links[size_t(k)].opener < from; };
+    const size_t opened =
+        size_t(std::partition_point(_links.cbegin(), _links.cend(),
+                                    [from](const NodeLink &link) { return link.opener < from; }) -
+               _links.cbegin());
+    for (size_t k = opened; k < _links.size(); ++k)
+        updateLink(k, from, blockCount);
+    for (const std::vector<int> *links : {&_sectionLinks, &_environmentLinks}) {
+        const auto after = std::partition_point(links->cbegin(), links->cend(), openedBefore);
+        if (after == links->cbegin())
             continue;
-        TextStructNode *node = _createdNodes[k];
-        if (opened) {
-            const CachedMark &mark = _marks[size_t(link.opener)];
-            node->startPosition = link.section ? mark.position - 1 : mark.position;
-            node->startBlock = mark.block;
-        }
-        if (closed) {
-            const CachedMark &mark = _marks[size_t(link.closer)];
-            node->endPosition = mark.position;
-            node->endBlock = link.section ? mark.block - 1 : mark.block;
-        } else if (link.closer < 0) {
-            // Never closed: a section runs to the document's end, an environment ends where
-            // it begins.
-            node->endPosition = link.section ? _documentEnd : node->startPosition;
-            node->endBlock = link.section ? blockCount : node->startBlock;
-        }
+        for (int k = *(after - 1); k >= 0; k = _links[size_t(k)].parent)
+            updateLink(size_t(k), from, blockCount);
     }
     if (_rootCloser >= from) {
         _environmentRoot.endPosition = _marks[size_t(_rootCloser)].position;
         _environmentRoot.endBlock = _marks[size_t(_rootCloser)].block;
+    }
+}
+
+void TextStruct::updateLink(size_t k, int from, int blockCount)
+{
+    const NodeLink &link = _links[k];
+    const bool opened = link.opener >= from;
+    const bool closed = link.closer >= from;
+    if (!opened && !closed && (link.closer >= 0 || !link.section))
+        return;
+    TextStructNode *node = _createdNodes[k];
+    if (opened) {
+        const CachedMark &mark = _marks[size_t(link.opener)];
+        node->startPosition = link.section ? mark.position - 1 : mark.position;
+        node->startBlock = mark.block;
+    }
+    if (closed) {
+        const CachedMark &mark = _marks[size_t(link.closer)];
+        node->endPosition = mark.position;
+        node->endBlock = link.section ? mark.block - 1 : mark.block;
+    } else if (link.closer < 0) {
+        // Never closed: a section runs to the document's end, an environment ends where it
+        // begins.
+        node->endPosition = link.section ? _documentEnd : node->startPosition;
+        node->endBlock = link.section ? blockCount : node->startBlock;
     }
 }
 

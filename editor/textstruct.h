@@ -70,6 +70,7 @@ private:
                    std::vector<CachedMark> &marks);
     void buildTrees();
     void updatePositions();
+    void updateLink(size_t k, int from, int blockCount);
     void updateSectionEntries();
     TextStructNode *makeNode();
     QString intern(const QString &name);
@@ -105,13 +106,18 @@ private:
     // records that opened and closed it (-1: the first node's start, or never closed); the
     // same for the environment root, which an \end that finds no open environment of its name
     // closes. The first record that changed since.
+    // Each link also holds the index of its node's parent's link (-1: a root).
     struct NodeLink
     {
         int opener;
         int closer;
         bool section;
+        int parent;
     };
     std::vector<NodeLink> _links;
+    // The indexes of the section links and of the environment links, in the order of creation.
+    std::vector<int> _sectionLinks;
+    std::vector<int> _environmentLinks;
     int _rootCloser = -1;
     int _firstChangedMark = 0;
     bool _marksKnown = false;

@@ -62,7 +62,34 @@ void WidgetLineNumber::setWidgetTextEdit(WidgetTextEdit *widgetTextEdit)
     connect(widgetTextEdit, &WidgetTextEdit::lineCountChanged, this,
             &WidgetLineNumber::updateWidth);
     connect(widgetTextEdit, &QPlainTextEdit::cursorPositionChanged, this,
-            QOverload<>::of(&QWidget::update));
+            &WidgetLineNumber::cursorMoved);
+}
+
+WidgetLineNumber::Shown WidgetLineNumber::shown() const
+{
+    const TextStructNode *environment = _widgetTextEdit->textStruct()->environmentPath().back();
+    const auto *document = qobject_cast<const TextDocument *>(_widgetTextEdit->document());
+    Shown state;
+    state.firstBlock = environment->startBlock;
+    state.lastBlock = environment->endBlock;
+    state.environment = environment->parent != nullptr;
+    state.document = environment->name == QLatin1String("document");
+    state.savedRevision = document ? document->savedRevision() : 0;
+    state.highlight = _highlightCurrentLine;
+    return state;
+}
+
+void WidgetLineNumber::cursorMoved()
+{
+    if (!_widgetTextEdit) {
+        update();
+        return;
+    }
+    const Shown now = shown();
+    if (!_shownKnown || !(now == _shown))
+        update();
+    _shown = now;
+    _shownKnown = true;
 }
 
 void WidgetLineNumber::updateWidth(int lineCount)
@@ -74,7 +101,7 @@ void WidgetLineNumber::updateWidth(int lineCount)
     setMinimumWidth(_digitWidth + digits * (_digitWidth + 2) + 17);
 }
 
-void WidgetLineNumber::paintEvent(QPaintEvent *)
+void WidgetLineNumber::paintEvent(QPaintEvent *event)
 {
     if (!_widgetTextEdit)
         return;
@@ -139,6 +166,22 @@ void WidgetLineNumber::paintEvent(QPaintEvent *)
             }
             continue;
         }
+        const int blockHeight = int(block.layout()->boundingRect().height());
+        // A block whose row cannot reach the repainted area is only measured: its marks and
+        // its number would be clipped away, but the fold marks and the environment's span are
+        // still taken from it.
+        const int reach = qMax(blockHeight, 2 * d + 16) + 8;
+        if (top + reach < event->rect().top() || top - 8 > event->rect().bottom()) {
+            if (folds.contains(n)) {
+                const QRect square(R + 4, top + 4, d + 8, d + 8);
+                _foldedMarks.append(new FoldedMark{n, square, square.contains(_mousePosition)});
+            } else if (n == environment->startBlock && environment->parent) {
+                startY = top + d + 6;
+            } else if (n == environment->endBlock && environment->parent) {
+                endY = top + 5;
+            }
+            continue;
+        }
         if (n == _currentBlock) {
             painter.setPen(penB);
             painter.setFont(fontB);
@@ -146,7 +189,6 @@ void WidgetLineNumber::paintEvent(QPaintEvent *)
             painter.setPen(penA);
             painter.setFont(fontA);
         }
-        const int blockHeight = int(block.layout()->boundingRect().height());
         if (changeMarkers && block.revision() != savedRevision) {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing, false);

@@ -29,6 +29,9 @@ public:
 
 public slots:
     void updateWidth(int lineCount);
+    // After a cursor move: the whole strip is repainted only when what it shows beyond the rows
+    // of the blocks left and entered (which the editor's own update requests repaint) changed.
+    void cursorMoved();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -57,6 +60,26 @@ private:
     bool _highlightCurrentLine = false;
     bool _foldMarkerHovered = false;
     QRect _foldMarkerRect;
+    // The innermost environment at the cursor (first and last block, whether it is a real one,
+    // whether it is the document), the saved revision and the highlight at the last cursor move.
+    struct Shown
+    {
+        int firstBlock = -1;
+        int lastBlock = -1;
+        bool environment = false;
+        bool document = false;
+        int savedRevision = -1;
+        bool highlight = false;
+        bool operator==(const Shown &other) const
+        {
+            return firstBlock == other.firstBlock && lastBlock == other.lastBlock &&
+                   environment == other.environment && document == other.document &&
+                   savedRevision == other.savedRevision && highlight == other.highlight;
+        }
+    };
+    Shown shown() const;
+    Shown _shown;
+    bool _shownKnown = false;
     QPoint _mousePosition{0, 0};
     QList<FoldedMark *> _foldedMarks;
 };

@@ -32,6 +32,7 @@ private slots:
     void outlineWithoutItsFirstNode_data();
     void outlineWithoutItsFirstNode();
     void menuFollowsEdits();
+    void markFollowsMoves();
     void iconsFollowTheBackground_data();
     void iconsFollowTheBackground();
     void textColoursFollowATheme();
@@ -330,6 +331,40 @@ void TestWidgetStatusBar::menuFollowsEdits()
     QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("C"));
     QTRY_VERIFY(bar.structureButton()->actions().at(1)->isChecked());
     QVERIFY(!bar.structureButton()->actions().at(0)->isChecked());
+}
+
+void TestWidgetStatusBar::markFollowsMoves()
+{
+    // With the same menu, a move marks the entries of the new section's title and no others.
+    WidgetStatusBar bar;
+    FileManager::Instance.newFile(nullptr);
+    WidgetTextEdit *editor = FileManager::Instance.currentWidgetFile()->widgetTextEdit();
+    editor->setPlainText("\\section{A}\nOne\n\\section{B}\nTwo\n\\section{A}\nThree\n");
+    bar.updateButtons();
+    const QList<QAction *> entries = bar.structureButton()->actions();
+    QCOMPARE(entries.size(), 3);
+    const auto moveTo = [&](int block) {
+        QTextCursor cursor(editor->document()->findBlockByNumber(block));
+        editor->setTextCursor(cursor);
+        bar.cursorPositionChanged(block + 1, 1);
+        QCOMPARE(bar.structureButton()->actions(), entries);
+    };
+    const auto marked = [&] {
+        QList<bool> states;
+        for (QAction *entry : entries)
+            states << (entry->isCheckable() && entry->isChecked());
+        return states;
+    };
+    moveTo(3);
+    QTRY_COMPARE(marked(), QList<bool>({false, true, false}));
+    QVERIFY(!entries.at(0)->isCheckable());
+    moveTo(5);
+    QTRY_COMPARE(marked(), QList<bool>({true, false, true}));
+    QVERIFY(!entries.at(1)->isCheckable());
+    moveTo(3);
+    QTRY_COMPARE(marked(), QList<bool>({false, true, false}));
+    QVERIFY(!entries.at(0)->isCheckable());
+    QVERIFY(!entries.at(2)->isCheckable());
 }
 
 QColor TestWidgetStatusBar::iconPixel(WidgetStatusBarButton *button)

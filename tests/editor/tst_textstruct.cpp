@@ -382,6 +382,13 @@ void TestTextStruct::editMatchesFreshOutline_data()
     QTest::newRow("long line of unclosed begins, typing at its end")
         << longBegins + "\nx\n"
         << longBegins.length() << 0 << "y";
+    const QString nested = "\\section{A}\n\\begin{a}\n\\begin{b}\nx\n\\end{b}\n\\begin{c}\n"
+                           "\\subsection{B}\ny\n\\end{c}\n\\end{a}\n\\section{C}\n\\begin{d}\nz\n";
+    QTest::newRow("typing inside nested environments") << nested << nested.indexOf("y") << 0 << "w";
+    QTest::newRow("new line inside nested environments")
+        << nested << nested.indexOf("y") << 0 << "\n";
+    QTest::newRow("typing in an unclosed environment at the end")
+        << nested << nested.indexOf("z") << 0 << "w";
     QTest::newRow("everything removed") << Article << 0 << Article.length() << "";
 }
 

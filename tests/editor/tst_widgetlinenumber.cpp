@@ -3,6 +3,7 @@
 #include <editor/widgetlinenumber.h>
 
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -93,6 +94,7 @@ private slots:
     void foldMarkerWhenScrolled();
     void foldedMarksFollowBlockGeometry_data();
     void foldedMarksFollowBlockGeometry();
+    void cursorMovesRepaintAsAFullPaint();
 
 private:
     std::unique_ptr<GutterFixture> _fixture;
@@ -369,3 +371,43 @@ void TestWidgetLineNumber::foldedMarksFollowBlockGeometry()
 
 QTEST_MAIN(TestWidgetLineNumber)
 #include "tst_widgetlinenumber.moc"
+
+void TestWidgetLineNumber::cursorMovesRepaintAsAFullPaint()
+{
+    // After each move or typed key the strip and the text on screen, repainted only where they
+    // were asked to be, show what a full paint of them shows.
+    QApplication::setCursorFlashTime(0);
+    _fixture->setText("a@\nb\n\\begin{itemize}\n\\item x\n\\begin{enumerate}\n\\item y\n"
+                      "\\end{enumerate}\n\\item z\n\\end{itemize}\nc\nd");
+    WidgetLineNumber *gutter = _fixture->gutter;
+    QWidget *text = _fixture->editor->viewport();
+    QWidget &window = _fixture->window;
+    _fixture->editor->setFocus();
+    QCoreApplication::processEvents();
+    QList<Qt::Key> keys = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                           Qt::Key_Down, Qt::Key_Down,  Qt::Key_Down, Qt::Key_Down, Qt::Key_Up,
+                           Qt::Key_Up,   Qt::Key_Left,  Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Up,
+                           Qt::Key_Up,   Qt::Key_X,     Qt::Key_Down, Qt::Key_Down, Qt::Key_Return,
+                           Qt::Key_Y,    Qt::Key_Down,  Qt::Key_Down, Qt::Key_Down, Qt::Key_Return,
+                           Qt::Key_Down, Qt::Key_Down,  Qt::Key_Down};
+    // Enough letters on one line to wrap it, and each one after.
+    for (int k = 0; k < 80; ++k)
+        keys << (k % 6 == 5 ? Qt::Key_Space : Qt::Key_W);
+    keys << Qt::Key_Space << Qt::Key_Backspace << Qt::Key_Backspace << Qt::Key_Up << Qt::Key_Z;
+    for (const Qt::Key key : keys) {
+        QTest::keyClick(_fixture->editor.get(), key);
+        QCoreApplication::processEvents();
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        for (QWidget *widget : {static_cast<QWidget *>(gutter), text}) {
+            const QRect area(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+            const QImage shown = screen.copy(area).convertToFormat(QImage::Format_RGB32);
+            const QImage full = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.size(), full.size());
+            QVERIFY2(shown == full,
+                     qPrintable(QStringLiteral("%1 after key %3, in block %2")
+                                    .arg(widget == gutter ? "gutter" : "text")
+                                    .arg(_fixture->editor->textCursor().blockNumber())
+                                    .arg(keys.indexOf(key))));
+        }
+    }
+}

@@ -126,6 +126,18 @@ void answerPrompts(QList<QMessageBox::StandardButton> answers, QJsonArray *seen)
     });
 }
 
+// Closes the window answering "No" to every prompt, and writes the report with the prompts seen
+// and whether the window closed.
+void closeAnsweringNo(MainWindow *window, QJsonObject report)
+{
+    auto *prompts = new QJsonArray;
+    answerPrompts({QMessageBox::No}, prompts);
+    window->close();
+    report.insert("visibleAfterClose", window->isVisible());
+    report.insert("prompts", *prompts);
+    writeReport(report);
+}
+
 // Types into each named document at a position of its own, sets its PDF view, adds an unnamed
 // document with text, selects the second tab and closes with "Ne pas sauvegarder".
 void edit(MainWindow *window)
@@ -145,15 +157,7 @@ void edit(MainWindow *window)
     WidgetFile *unnamed = window->newFile();
     QTest::keyClicks(unnamed->widgetTextEdit(), QStringLiteral("unnamed text"));
     window->widgetTab()->setCurrentIndex(1);
-    QTimer::singleShot(100, window, [window] {
-        auto *seen = new QJsonArray;
-        QJsonObject before = stateOf(window);
-        answerPrompts({QMessageBox::No}, seen);
-        window->close();
-        before.insert("prompts", *seen);
-        before.insert("visibleAfterClose", window->isVisible());
-        writeReport(before);
-    });
+    QTimer::singleShot(100, window, [window] { closeAnsweringNo(window, stateOf(window)); });
 }
 
 // Modifies the second document and cancels its prompt while the window closes.
@@ -621,12 +625,7 @@ void buildFromMaster(MainWindow *window)
                                        {"log", builder->getOutput().right(2000)}});
     report.insert("built", statusOf(window));
     // A document left unsaved would be asked about: the answer drops it.
-    auto *prompts = new QJsonArray;
-    answerPrompts({QMessageBox::No}, prompts);
-    window->close();
-    report.insert("visibleAfterClose", window->isVisible());
-    report.insert("prompts", *prompts);
-    writeReport(report);
+    closeAnsweringNo(window, report);
 }
 
 // The program opened book.tex, whose \\input{newpart} names no file yet: a Ctrl+click on it makes
@@ -663,12 +662,7 @@ void buildFromNewChild(MainWindow *window)
                                        {"log", builder->getOutput().right(2000)}});
     report.insert(
         "view", QJsonObject{{"visible", pdf->isVisible()}, {"page", !pdf->pageImage(0).isNull()}});
-    auto *prompts = new QJsonArray;
-    answerPrompts({QMessageBox::No}, prompts);
-    window->close();
-    report.insert("visibleAfterClose", window->isVisible());
-    report.insert("prompts", *prompts);
-    writeReport(report);
+    closeAnsweringNo(window, report);
 }
 
 void startDriver()

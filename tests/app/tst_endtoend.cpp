@@ -78,6 +78,19 @@ bool runDriven(QProcessEnvironment environment, const QString &mode, const QStri
     program->waitForFinished();
     return false;
 }
+// Runs the program with the driver in mode on files and reads its report: a failure of the running
+// test when the program does not end by itself, ends badly or writes no report.
+void runScenario(const QProcessEnvironment &environment, const QString &mode,
+                 const QString &reportFile, const QStringList &files, QJsonObject *report)
+{
+    QProcess program;
+    QVERIFY2(runDriven(environment, mode, reportFile, files, &program), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QFile file(reportFile);
+    QVERIFY2(file.open(QIODevice::ReadOnly), "no report");
+    *report = QJsonDocument::fromJson(file.readAll()).object();
+}
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -111,15 +124,10 @@ void TestEndToEnd::compileViewAndJump()
     const QString reportFile = dir.filePath("report.json");
     environment.insert("VELLUMORA_DRIVER_BUILD_WORD", "aardvark");
     environment.insert("VELLUMORA_DRIVER_JUMP_WORD", "zebrafish");
-    QProcess program;
-    QVERIFY2(runDriven(environment, "compile", reportFile, {source}, &program),
-             "the program did not end");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-
-    QFile file(reportFile);
-    QVERIFY2(file.open(QIODevice::ReadOnly), "no report");
-    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject report;
+    runScenario(environment, "compile", reportFile, {source}, &report);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(report.value("file").toString(), source);
     QVERIFY(report.value("pdfVisible").toBool());
 
@@ -211,14 +219,10 @@ void TestEndToEnd::buildFromTheMaster()
 
     const QString reportFile = dir.filePath("report.json");
     environment.insert("VELLUMORA_DRIVER_FORWARD", chapter);
-    QProcess program;
-    QVERIFY2(runDriven(environment, "master", reportFile, {master}, &program),
-             "the program did not end");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QFile file(reportFile);
-    QVERIFY2(file.open(QIODevice::ReadOnly), "no report");
-    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject report;
+    runScenario(environment, "master", reportFile, {master}, &report);
+    if (QTest::currentTestFailed())
+        return;
 
     // The path of the forwarded file is elided to the bar, whole in the tooltip.
     const QJsonObject narrowed = report.value("narrowed").toObject();
@@ -263,14 +267,10 @@ void TestEndToEnd::buildFromANewChild()
                             "\\input{newpart}\n\\end{document}\n"));
 
     const QString reportFile = dir.filePath("report.json");
-    QProcess program;
-    QVERIFY2(runDriven(environment, "child", reportFile, {book}, &program),
-             "the program did not end");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QFile reported(reportFile);
-    QVERIFY2(reported.open(QIODevice::ReadOnly), "no report");
-    const QJsonObject report = QJsonDocument::fromJson(reported.readAll()).object();
+    QJsonObject report;
+    runScenario(environment, "child", reportFile, {book}, &report);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(report.value("created").toString(), dir.filePath("docs/newpart.tex"));
     QVERIFY(report.value("linked").toBool());

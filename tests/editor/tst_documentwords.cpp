@@ -1,4 +1,5 @@
 #include <editor/documentwords.h>
+#include <support/randomedits.h>
 
 #include <QPlainTextDocumentLayout>
 #include <QTextCursor>
@@ -126,25 +127,14 @@ void TestDocumentWords::randomEditsMatchFreshWords()
                                 "\\"};
     std::mt19937 random(20261231);
     for (int round = 0; round < 30; ++round) {
-        QString text;
-        for (int k = int(random() % 40); k > 0; --k)
-            text += pieces[random() % pieces.size()];
         Document document;
-        document.setPlainText(text);
+        document.setPlainText(randomText(random, pieces, 40));
         DocumentWords words;
         for (int edit = 0; edit < 20; ++edit) {
             // Read after some edits only, so that changes pile up between reads.
             if (random() % 2)
                 QCOMPARE(words.words(&document), freshWords(document));
-            QTextCursor cursor(&document);
-            cursor.setPosition(int(random() % document.characterCount()));
-            if (random() % 3 == 0) {
-                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
-                                    int(random() % 12) + 1);
-                cursor.removeSelectedText();
-            } else {
-                cursor.insertText(pieces[random() % pieces.size()]);
-            }
+            randomEdit(random, &document, pieces);
         }
         QCOMPARE(words.words(&document), freshWords(document));
     }

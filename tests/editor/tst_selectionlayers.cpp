@@ -1,6 +1,7 @@
 #include "editorfixture.h"
 
 #include <editor/blockdata.h>
+#include <support/randomedits.h>
 
 #include <QtTest>
 
@@ -374,14 +375,8 @@ void TestSelectionLayers::unmatchedBracesFollowEdits()
     WidgetTextEdit *editor = _fixture->editor.get();
     QTextDocument *document = editor->document();
     std::mt19937 random(20261231);
-    auto randomText = [&] {
-        QString text;
-        for (int k = int(random() % 30); k > 0; --k)
-            text += pieces[random() % pieces.size()];
-        return text;
-    };
     for (int round = 0; round < 40; ++round) {
-        _fixture->setText(randomText());
+        _fixture->setText(randomText(random, pieces, 30));
         for (int edit = 0; edit < 8; ++edit) {
             QTextCursor cursor(document);
             cursor.setPosition(int(random() % document->characterCount()));

@@ -1,6 +1,7 @@
 #include <editor/syntaxhighlighter.h>
 #include <editor/textstruct.h>
 #include <editor/widgettextedit.h>
+#include <support/randomedits.h>
 
 #include <QtTest>
 
@@ -320,21 +321,10 @@ void TestTextStruct::rebuildAfterEditsMatchesFreshOutline()
     std::mt19937 random(20261231);
     Fixture edited;
     for (int round = 0; round < 30; ++round) {
-        QString text;
-        for (int k = int(random() % 40); k > 0; --k)
-            text += pieces[random() % pieces.size()];
-        edited.setText(text);
+        edited.setText(randomText(random, pieces, 40));
         QTextDocument *document = edited.editor.document();
         for (int edit = 0; edit < 10; ++edit) {
-            QTextCursor cursor(document);
-            cursor.setPosition(int(random() % document->characterCount()));
-            if (random() % 3 == 0) {
-                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
-                                    int(random() % 12) + 1);
-                cursor.removeSelectedText();
-            } else {
-                cursor.insertText(pieces[random() % pieces.size()]);
-            }
+            randomEdit(random, document, pieces);
             const QString outline = dump(*edited.editor.textStruct());
             Fixture fresh;
             fresh.setText(document->toPlainText());
@@ -462,9 +452,7 @@ void TestTextStruct::pathsFollowContainment()
                                 "x "};
     std::mt19937 random(1231);
     for (int round = 0; round < 40; ++round) {
-        QString text;
-        for (int k = int(random() % 60); k > 0; --k)
-            text += pieces[random() % pieces.size()];
+        const QString text = randomText(random, pieces, 60);
         Fixture fixture;
         fixture.setText(text);
         TextStruct *outline = fixture.editor.textStruct();
@@ -550,17 +538,8 @@ void TestTextStruct::editsInARowMatchFreshOutlines()
     QStringList texts;
     QStringList outlines;
     for (int read = 0; read < 60; ++read) {
-        for (int edit = int(random() % 3); edit >= 0; --edit) {
-            QTextCursor cursor(document);
-            cursor.setPosition(int(random() % document->characterCount()));
-            if (random() % 3 == 0) {
-                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
-                                    int(random() % 12) + 1);
-                cursor.removeSelectedText();
-            } else {
-                cursor.insertText(pieces[random() % pieces.size()]);
-            }
-        }
+        for (int edit = int(random() % 3); edit >= 0; --edit)
+            randomEdit(random, document, pieces);
         texts << document->toPlainText();
         outlines << dump(*edited.editor.textStruct());
     }

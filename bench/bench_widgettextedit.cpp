@@ -20,13 +20,7 @@
 #include <QStandardPaths>
 #include <QTextBlock>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
-
-namespace {
-
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -98,6 +98,12 @@ WidgetTextEdit::blockSummaries(const SyntaxHighlighter *highlighter, const QText
 
 void WidgetTextEdit::setText(const QString &text)
 {
+    // Until the editor is first shown it has no width of its own: its lines are not wrapped at
+    // one no window has, which for a long line costs as much as the layout shown later.
+    if (!_hasViewportWidth) {
+        if (auto *layout = dynamic_cast<TextDocumentLayout *>(document()->documentLayout()))
+            layout->setTextWidth(0);
+    }
     setPlainText(text);
     _currentFile->resetLineNumberMap();
     updateIndentation();
@@ -497,6 +503,7 @@ void WidgetTextEdit::resizeEvent(QResizeEvent *event)
 {
     if (auto *layout = dynamic_cast<TextDocumentLayout *>(document()->documentLayout()))
         layout->setTextWidth(viewport()->width());
+    _hasViewportWidth = true;
     QPlainTextEdit::resizeEvent(event);
 }
 

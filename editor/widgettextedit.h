@@ -84,6 +84,8 @@ public:
     void removeExtraSelections(int layer);
     void refreshExtraSelections();
     void highlightCurrentLine();
+    // The current line's selections made again from its rows.
+    void paintCurrentLine();
     void highlightSyncedLine(int block = -1);
     void markMatch(int position, int length);
     void matchParentheses();
@@ -199,6 +201,8 @@ private:
     WidgetFile *_widgetFile = nullptr;
     ScriptEngine *_scriptEngine = nullptr;
     bool _scriptIsRunning = false;
+    // Set by the first resize, which gives the document layout the viewport's width.
+    bool _hasViewportWidth = false;
     QMap<int, int> _foldedBlocks;
     int _blockCount = 0;
     QMap<int, QList<QTextEdit::ExtraSelection>> _extraSelections;

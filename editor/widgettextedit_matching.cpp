@@ -156,6 +156,15 @@ void WidgetTextEdit::highlightLine(const QTextBlock &block, const QString &forma
         _currentLine.start = QTextCursor(block);
         _currentLine.format.setBackground(format.background());
         _currentLine.format.setProperty(QTextFormat::FullWidthSelection, true);
+    }
+    paintCurrentLine();
+}
+
+void WidgetTextEdit::paintCurrentLine()
+{
+    _currentLine.painted.clear();
+    if (!_currentLine.start.isNull()) {
+        const QTextBlock block = _currentLine.start.block();
         // The rows are painted as the whole line and its last row: the plain-text editor lays
         // out and draws every visible row again for each selection, and placing a cursor at a
         // row costs the line's length, so a selection per row would cost the rows times the
@@ -510,6 +519,13 @@ bool WidgetTextEdit::hasArguments() const
 
 void WidgetTextEdit::paintEvent(QPaintEvent *event)
 {
+    // A wrapped current line is painted in two parts: its rows can change without a cursor move
+    // (a new width, an edit after the cursor).
+    if (!_currentLine.start.isNull()) {
+        const QTextLayout *layout = _currentLine.start.block().layout();
+        if (layout->lineCount() && (layout->lineCount() > 1) != (_currentLine.painted.size() > 1))
+            paintCurrentLine();
+    }
     QPlainTextEdit::paintEvent(event);
 
     const QTextCharFormat normal = themeFormat("normal");

@@ -45,6 +45,8 @@ private slots:
     void currentLineCoversWrappedRows();
     void currentLineRowsOfLongLines_data();
     void currentLineRowsOfLongLines();
+    void currentLineFollowsItsRows_data();
+    void currentLineFollowsItsRows();
     void syncedLineUntilCursorMoves();
     void bracketMatching_data();
     void bracketMatching();
@@ -62,6 +64,7 @@ private slots:
     void secondEditorOfTheDocument();
 
 private:
+    static QImage paintedRowByRow(WidgetTextEdit *editor);
     Ranges searchedUnmatchedBraces() const;
     static Ranges searchedUnmatchedBraces(WidgetTextEdit *editor);
 
@@ -197,6 +200,68 @@ void TestSelectionLayers::currentLineRowsOfLongLines()
     }
     editor->setExtraSelections(rowByRow);
     QCOMPARE(editor->viewport()->grab().toImage(), painted);
+}
+
+QImage TestSelectionLayers::paintedRowByRow(WidgetTextEdit *editor)
+{
+    // The view painted with one selection per visual row of the current line.
+    QList<QTextEdit::ExtraSelection> rowByRow;
+    const QTextBlock block = editor->textCursor().block();
+    QTextCursor down(block);
+    QTextEdit::ExtraSelection row;
+    row.format = editor->getExtraSelections(0).value(0).format;
+    while (down.block() == block) {
+        row.cursor = down;
+        rowByRow << row;
+        if (!down.movePosition(QTextCursor::Down))
+            break;
+    }
+    const QList<QTextEdit::ExtraSelection> before = editor->extraSelections();
+    editor->setExtraSelections(rowByRow);
+    const QImage image = editor->viewport()->grab().toImage();
+    editor->setExtraSelections(before);
+    return image;
+}
+
+void TestSelectionLayers::currentLineFollowsItsRows_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("opened before the editor is shown") << "open";
+    QTest::newRow("editor made narrower") << "narrow";
+    QTest::newRow("editor made wider") << "widen";
+    QTest::newRow("text typed after the cursor") << "type";
+}
+
+void TestSelectionLayers::currentLineFollowsItsRows()
+{
+    // The rows of the current line change without a cursor move: all of them stay shaded.
+    QFETCH(QString, change);
+    WidgetTextEdit *editor = _fixture->editor.get();
+    // Fits a row at 600 pixels, not at 200.
+    const QString line = QString("word ").repeated(8);
+    editor->resize(change == "narrow" || change == "type" ? 600 : 200, 300);
+    if (change == "open")
+        _fixture->setText("x\n" + line + "\ny");
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    if (change != "open")
+        _fixture->setText("x\n" + line + "\ny");
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(3);
+    editor->setTextCursor(cursor);
+    const int rows = cursor.block().layout()->lineCount();
+    QCOMPARE(rows > 1, change == "open" || change == "widen");
+    if (change == "narrow" || change == "widen") {
+        editor->resize(change == "narrow" ? 200 : 600, 300);
+    } else if (change == "type") {
+        QTextCursor end(cursor.block());
+        end.movePosition(QTextCursor::EndOfBlock);
+        end.insertText(line);
+    }
+    QCOMPARE(editor->textCursor().position(), 3);
+    const QImage painted = editor->viewport()->grab().toImage();
+    QCOMPARE(editor->textCursor().block().layout()->lineCount() > 1, change != "widen");
+    QCOMPARE(painted, paintedRowByRow(editor));
 }
 
 void TestSelectionLayers::syncedLineUntilCursorMoves()

@@ -35,6 +35,8 @@ void TextDocumentLayout::setTextWidth(qreal width)
 void TextDocumentLayout::relayout()
 {
     _metrics->_laidOut.fill(Metrics::LaidOut());
+    _metrics->_blockWidths.assign(size_t(document()->blockCount()), 0);
+    _metrics->_blockWidthsValid = true;
     // Every block is laid out again on demand; until then a visible block counts one line and a
     // hidden one none, so the line count follows blocks that were just hidden or shown.
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
@@ -68,6 +70,61 @@ qreal TextDocumentLayout::blockWidth(const QTextBlock &block) const
     for (int i = 0; i < layout->lineCount(); ++i)
         width = qMax(width, layout->lineAt(i).naturalTextWidth() + 8);
     return width;
+}
+
+void TextDocumentLayout::setBlockWidth(int number, qreal width)
+{
+    if (number >= 0 && size_t(number) < _metrics->_blockWidths.size())
+        _metrics->_blockWidths[size_t(number)] = width;
+}
+
+void TextDocumentLayout::clearBlockWidths(int from, int to, int difference)
+{
+    std::vector<qreal> &widths = _metrics->_blockWidths;
+    const size_t count = size_t(document()->blockCount());
+    if (!_metrics->_blockWidthsValid || from < 0 || widths.size() + difference != count) {
+        _metrics->_blockWidthsValid = false;
+        return;
+    }
+    if (to < 0 || size_t(to) >= count)
+        to = int(count) - 1;
+    // The range held to - from + 1 - difference blocks before the change.
+    const auto start = widths.begin() + from;
+    widths.erase(start, start + (to - from + 1 - difference));
+    widths.insert(widths.begin() + from, size_t(to - from + 1), 0);
+}
+
+std::pair<int, int> TextDocumentLayout::widestBlock()
+{
+    QTextDocument *doc = document();
+    std::vector<qreal> &widths = _metrics->_blockWidths;
+    if (_metrics->_blockWidthsValid && widths.size() == size_t(doc->blockCount())) {
+        int maximum = 0;
+        int number = -1;
+        for (size_t i = 0; i < widths.size(); ++i) {
+            if (widths[i] > maximum) {
+                maximum = int(widths[i]);
+                number = int(i);
+            }
+        }
+        // The entries before it are at least the widths they stand for: the same walk over
+        // the real widths picks it too when its own entry is right.
+        if (number == -1 || blockWidth(doc->findBlockByNumber(number)) == widths[size_t(number)])
+            return {number, maximum};
+    }
+    widths.assign(size_t(doc->blockCount()), 0);
+    _metrics->_blockWidthsValid = true;
+    int maximum = 0;
+    int number = -1;
+    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
+        const qreal width = blockWidth(b);
+        widths[size_t(b.blockNumber())] = width;
+        if (width > maximum) {
+            maximum = int(width);
+            number = b.blockNumber();
+        }
+    }
+    return {number, maximum};
 }
 
 void TextDocumentLayout::layoutBlock(const QTextBlock &block)
@@ -106,6 +163,7 @@ void TextDocumentLayout::layoutBlock(const QTextBlock &block)
     const int previous = doc->lineCount();
     const_cast<QTextBlock &>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
     const int now = doc->lineCount();
+    setBlockWidth(block.blockNumber(), blockWidth(block));
 
     if (blockMaximum > _metrics->_maximumWidth) {
         _metrics->_maximumWidth = int(blockMaximum);
@@ -114,17 +172,10 @@ void TextDocumentLayout::layoutBlock(const QTextBlock &block)
     } else if (block.blockNumber() == _metrics->_maximumWidthBlockNumber &&
                blockMaximum < _metrics->_maximumWidth) {
         // The widest block became narrower: look for the new widest one.
-        _metrics->_maximumWidth = 0;
-        QTextBlock widest;
-        for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
-            const qreal width = blockWidth(b);
-            if (width > _metrics->_maximumWidth) {
-                _metrics->_maximumWidth = int(width);
-                widest = b;
-            }
-        }
-        if (widest.isValid()) {
-            _metrics->_maximumWidthBlockNumber = widest.blockNumber();
+        const std::pair<int, int> widest = widestBlock();
+        _metrics->_maximumWidth = widest.second;
+        if (widest.first != -1) {
+            _metrics->_maximumWidthBlockNumber = widest.first;
             emit documentSizeChanged(documentSize());
         } else if (previous != now) {
             emit documentSizeChanged(documentSize());
@@ -165,6 +216,9 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     const int count = doc->blockCount();
     const QTextBlock startBlock = doc->findBlock(from);
     const QTextBlock endBlock = doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
+    // The changed blocks are laid out again below or on demand.
+    clearBlockWidths(startBlock.blockNumber(), endBlock.blockNumber(),
+                     count - _metrics->_blockCount);
 
     // The text changed only in one block (a highlighted edit reports the whole block as
     // removed and added again): while the block keeps its height, only it is repainted. A
@@ -196,6 +250,7 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         }
         // As without this layout: the general way below repaints everything.
         const_cast<QTextBlock &>(startBlock).clearLayout();
+        setBlockWidth(startBlock.blockNumber(), 0);
     }
     // Any other change may move or replace blocks: the heights kept are not known to hold.
     _metrics->_laidOut.fill(Metrics::LaidOut());

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QTextDocument;
 
@@ -41,10 +42,22 @@ private:
         };
         std::array<LaidOut, 8> _laidOut;
         size_t _nextLaidOut = 0;
+        // Every block's width as its last layout here gave it (0 once cleared), by block number:
+        // the search for the widest block reads these instead of every block's layout. A layout
+        // cleared elsewhere leaves its entry too large, never too small, so the search checks
+        // the block it finds; false when the entries no longer follow the blocks.
+        std::vector<qreal> _blockWidths = std::vector<qreal>(1, 0);
+        bool _blockWidthsValid = true;
     };
 
     void layoutBlock(const QTextBlock &block);
     qreal blockWidth(const QTextBlock &block) const;
+    void setBlockWidth(int number, qreal width);
+    // The blocks from..to (numbers after a change of difference blocks in that range) lose
+    // their layouts.
+    void clearBlockWidths(int from, int to, int difference);
+    // The widest block's number and width as a walk over every block finds them.
+    std::pair<int, int> widestBlock();
 
     std::unique_ptr<Metrics> _metrics;
 };

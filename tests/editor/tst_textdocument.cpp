@@ -7,6 +7,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <random>
+
 namespace {
 
 enum class Marker
@@ -65,6 +67,8 @@ private slots:
     void layoutBeforeFirstResize();
     void layoutWithoutWrapping();
     void layoutReportsWiderDocument();
+    void widestBlockAfterEdits_data();
+    void widestBlockAfterEdits();
 };
 
 void TestTextDocument::changeMarkers_data()
@@ -208,6 +212,90 @@ void TestTextDocument::layoutReportsWiderDocument()
     cursor.insertText("x");
     layout->blockBoundingRect(document.firstBlock());
     QVERIFY(layout->documentSize().width() < width);
+}
+
+void TestTextDocument::widestBlockAfterEdits_data()
+{
+    QTest::addColumn<int>("seed");
+    for (int seed = 1; seed <= 6; ++seed)
+        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+}
+
+void TestTextDocument::widestBlockAfterEdits()
+{
+    // When the widest block gets narrower the width is that of the widest laid-out block (its
+    // widest line and 8 pixels), whatever edits, layouts and dropped layouts came before.
+    QFETCH(int, seed);
+    std::mt19937 random(seed);
+    const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    TextDocument document;
+    TextDocumentLayout *layout = installLayout(document, QTextOption::NoWrap);
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QString(below(120), 'w');
+    document.setPlainText(lines.join('\n'));
+    const auto widthOf = [](const QTextBlock &block) {
+        qreal width = 0;
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            width = qMax(width, block.layout()->lineAt(i).naturalTextWidth() + 8);
+        return width;
+    };
+    int searches = 0;
+    for (int round = 0; round < 40; ++round) {
+        // The widest block, then edits and layouts around it.
+        QTextCursor widest(document.findBlockByNumber(below(document.blockCount())));
+        widest.insertText(QString(200 + round, 'W') + '\n');
+        widest.movePosition(QTextCursor::PreviousBlock);
+        layout->blockBoundingRect(widest.block());
+        for (int step = 0; step < 12; ++step) {
+            for (int i = below(30); i > 0; --i)
+                layout->blockBoundingRect(document.findBlockByNumber(below(document.blockCount())));
+            QTextCursor cursor(document.findBlockByNumber(below(document.blockCount())));
+            if (qAbs(cursor.blockNumber() - widest.blockNumber()) < 4)
+                continue;
+            switch (below(6)) {
+            case 0:
+                cursor.insertText(QString(below(150), 'n') + '\n');
+                break;
+            case 1:
+                cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 1 + below(3));
+                cursor.removeSelectedText();
+                break;
+            case 2:
+                cursor.movePosition(QTextCursor::EndOfBlock);
+                cursor.insertText(QString(below(60), 'g'));
+                break;
+            case 3:
+                // A layout dropped without this layout knowing.
+                cursor.block().clearLayout();
+                break;
+            case 4:
+                if (below(5) == 0)
+                    layout->relayout();
+                break;
+            default:
+                cursor.insertText("a\nb\nc");
+                break;
+            }
+        }
+        layout->blockBoundingRect(widest.block());
+        const qreal before = layout->documentSize().width();
+        widest.movePosition(QTextCursor::StartOfBlock);
+        widest.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        widest.insertText("x");
+        layout->blockBoundingRect(widest.block());
+        // Not every edit keeps the widest block's number in step: then nothing is searched.
+        if (layout->documentSize().width() == before)
+            continue;
+        ++searches;
+        qreal expected = 0;
+        for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+            if (widthOf(block) > int(expected))
+                expected = widthOf(block);
+        }
+        QCOMPARE(layout->documentSize().width(), qreal(int(expected)));
+    }
+    QVERIFY(searches > 20);
 }
 
 QTEST_MAIN(TestTextDocument)

@@ -72,6 +72,26 @@ qreal TextDocumentLayout::blockWidth(const QTextBlock &block) const
     return width;
 }
 
+bool TextDocumentLayout::keepsShapedText(const QTextBlock &block) const
+{
+    return block.length() > LongBlockLength ||
+           (!_metrics->_cursorBlock.isNull() && _metrics->_cursorBlock.block() == block);
+}
+
+void TextDocumentLayout::setCursorBlock(const QTextBlock &block)
+{
+    QTextCursor &kept = _metrics->_cursorBlock;
+    if (!kept.isNull() && kept.block() == block)
+        return;
+    const QTextBlock previous = kept.isNull() ? QTextBlock() : kept.block();
+    kept = block.isValid() ? QTextCursor(block) : QTextCursor();
+    // The previous block frees its shaped text when it is drawn or laid out next.
+    if (previous.isValid())
+        previous.layout()->setCacheEnabled(keepsShapedText(previous));
+    if (block.isValid())
+        block.layout()->setCacheEnabled(true);
+}
+
 void TextDocumentLayout::setBlockWidth(int number, qreal width)
 {
     if (number >= 0 && size_t(number) < _metrics->_blockWidths.size())
@@ -137,7 +157,7 @@ void TextDocumentLayout::layoutBlock(const QTextBlock &block)
     // A layout drops its shaped text once laid out, and each later cursor placement, cursor
     // paint or row lookup in the block shapes the whole block again, with all its formats: a
     // long block keeps its shaped text.
-    layout->setCacheEnabled(block.length() > LongBlockLength);
+    layout->setCacheEnabled(keepsShapedText(block));
 
     qreal extra = 0;
     if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)

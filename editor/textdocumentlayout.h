@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextDocumentLayout>
+#include <QTextCursor>
 
 #include <array>
 #include <memory>
@@ -23,6 +24,9 @@ public:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
     static qreal hangingIndent(const QTextBlock &block);
+    // The block that holds an editor's cursor keeps its shaped text, which its paints, cursor
+    // placements and layouts after each key would otherwise shape again.
+    void setCursorBlock(const QTextBlock &block);
 
 private:
     struct Metrics
@@ -48,9 +52,12 @@ private:
         // the block it finds; false when the entries no longer follow the blocks.
         std::vector<qreal> _blockWidths = std::vector<qreal>(1, 0);
         bool _blockWidthsValid = true;
+        // Follows the block of the last setCursorBlock through edits.
+        QTextCursor _cursorBlock;
     };
 
     void layoutBlock(const QTextBlock &block);
+    bool keepsShapedText(const QTextBlock &block) const;
     qreal blockWidth(const QTextBlock &block) const;
     void setBlockWidth(int number, qreal width);
     // The blocks from..to (numbers after a change of difference blocks in that range) lose

@@ -3,6 +3,7 @@
 
 #include "blockdata.h"
 #include "completionengine.h"
+#include "textdocumentlayout.h"
 #include "textstruct.h"
 #include "widgetinsertcommand.h"
 #include "widgetlinenumber.h"
@@ -664,6 +665,8 @@ bool WidgetTextEdit::guardCaret()
 
 void WidgetTextEdit::onCursorPositionChange()
 {
+    if (auto *layout = dynamic_cast<TextDocumentLayout *>(document()->documentLayout()))
+        layout->setCursorBlock(textCursor().block());
     if (_widgetLineNumber)
         _widgetLineNumber->setHighlightCurrentLine(false);
     removeExtraSelections(PlaceholderTwinLayer);

@@ -86,6 +86,7 @@ public:
     void highlightCurrentLine();
     // The current line's selections made again from its rows.
     void paintCurrentLine();
+    bool currentLinePaintedAs(const QTextBlock &block, const QBrush &background) const;
     void highlightSyncedLine(int block = -1);
     void markMatch(int position, int length);
     void matchParentheses();

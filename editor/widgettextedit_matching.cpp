@@ -148,9 +148,32 @@ void WidgetTextEdit::refreshExtraSelections()
     setExtraSelections(combined);
 }
 
+bool WidgetTextEdit::currentLinePaintedAs(const QTextBlock &block, const QBrush &background) const
+{
+    // The painted cursors follow edits: while they still span the block they stand as made.
+    const QList<QTextEdit::ExtraSelection> &painted = _currentLine.painted;
+    if (_currentLine.start.isNull() || _currentLine.start.block() != block ||
+        _currentLine.format.background() != background || painted.isEmpty())
+        return false;
+    const int start = block.position();
+    const int end = start + block.length() - 1;
+    if (block.layout()->lineCount() > 1)
+        return painted.size() == 2 && painted.at(0).cursor.anchor() == start &&
+               painted.at(0).cursor.position() == end && painted.at(1).cursor.position() == end &&
+               !painted.at(1).cursor.hasSelection();
+    return painted.size() == 1 && painted.at(0).cursor.position() == start &&
+           !painted.at(0).cursor.hasSelection();
+}
+
 void WidgetTextEdit::highlightLine(const QTextBlock &block, const QString &formatName)
 {
     const QTextCharFormat format = ConfigManager::Instance.getTextCharFormat(formatName);
+    // Placing a cursor at the end of the line shapes the line: not again for the same line.
+    if (block.isValid() && block.layout()->lineCount() &&
+        currentLinePaintedAs(block, format.background())) {
+        refreshExtraSelections();
+        return;
+    }
     _extraSelections.remove(CurrentLineLayer);
     _currentLine = CurrentLine();
     if (block.isValid()) {

@@ -230,6 +230,8 @@ void TestSelectionLayers::currentLineFollowsItsRows_data()
     QTest::newRow("editor made narrower") << "narrow";
     QTest::newRow("editor made wider") << "widen";
     QTest::newRow("text typed after the cursor") << "type";
+    QTest::newRow("text put before a wrapped line, then a move in it") << "keys at start";
+    QTest::newRow("keys typed at the end of a wrapped line") << "keys at end";
 }
 
 void TestSelectionLayers::currentLineFollowsItsRows()
@@ -250,6 +252,20 @@ void TestSelectionLayers::currentLineFollowsItsRows()
     cursor.setPosition(3);
     editor->setTextCursor(cursor);
     const int rows = cursor.block().layout()->lineCount();
+    if (change.startsWith("keys")) {
+        // The keys move the cursor: the line is shaded as made afresh at each.
+        QVERIFY(rows > 1);
+        cursor.setPosition(change == "keys at start" ? 4 : 2 + line.length());
+        editor->setTextCursor(cursor);
+        if (change == "keys at start") {
+            QTextCursor(cursor.block()).insertText("ab cd");
+            QTest::keyClick(editor, Qt::Key_Right);
+        } else {
+            QTest::keyClicks(editor, "ab cd");
+        }
+        QCOMPARE(editor->viewport()->grab().toImage(), paintedRowByRow(editor));
+        return;
+    }
     QCOMPARE(rows > 1, change == "open" || change == "widen");
     if (change == "narrow" || change == "widen") {
         editor->resize(change == "narrow" ? 200 : 600, 300);

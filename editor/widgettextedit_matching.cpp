@@ -108,10 +108,14 @@ QList<QTextEdit::ExtraSelection> WidgetTextEdit::getExtraSelections(int layer) c
 
 void WidgetTextEdit::removeExtraSelections(int layer)
 {
-    if (layer == CurrentLineLayer)
+    bool removed = _extraSelections.remove(layer) > 0;
+    if (layer == CurrentLineLayer) {
+        removed = removed || !_currentLine.start.isNull() || !_currentLine.painted.isEmpty();
         _currentLine = CurrentLine();
-    _extraSelections.remove(layer);
-    refreshExtraSelections();
+    }
+    // Nothing removed: the combined selections stay as they are.
+    if (removed)
+        refreshExtraSelections();
 }
 
 // One selection at the start of each visual row, as a cursor moved down row by row meets them.

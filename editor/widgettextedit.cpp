@@ -505,6 +505,10 @@ void WidgetTextEdit::resizeEvent(QResizeEvent *event)
         layout->setTextWidth(viewport()->width());
     _hasViewportWidth = true;
     QPlainTextEdit::resizeEvent(event);
+    if (_cursorMovedWhileHidden && !showsNothing()) {
+        _cursorMovedWhileHidden = false;
+        onCursorPositionChange();
+    }
 }
 
 bool WidgetTextEdit::tryScriptWriteLock()

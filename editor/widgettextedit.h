@@ -87,6 +87,7 @@ public:
     // The current line's selections made again from its rows.
     void paintCurrentLine();
     bool currentLinePaintedAs(const QTextBlock &block, const QBrush &background) const;
+    bool showsNothing() const;
     void highlightSyncedLine(int block = -1);
     void markMatch(int position, int length);
     void matchParentheses();
@@ -156,6 +157,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 protected:
@@ -204,6 +206,9 @@ private:
     bool _scriptIsRunning = false;
     // Set by the first resize, which gives the document layout the viewport's width.
     bool _hasViewportWidth = false;
+    // The second editor of a document, while it shows nothing, follows the first one's edits:
+    // its cursor's decorations are made when it is shown.
+    bool _cursorMovedWhileHidden = false;
     QMap<int, int> _foldedBlocks;
     int _blockCount = 0;
     QMap<int, QList<QTextEdit::ExtraSelection>> _extraSelections;

@@ -9,6 +9,7 @@
 #include "widgetlinenumber.h"
 #include "widgettooltip.h"
 
+#include <app/widgetfile.h>
 #include <config/configmanager.h>
 
 #include <QPaintEvent>
@@ -690,8 +691,27 @@ bool WidgetTextEdit::guardCaret()
     return true;
 }
 
+bool WidgetTextEdit::showsNothing() const
+{
+    // The split view's editor stays visible at no height while the view is not split.
+    return _widgetFile && _widgetFile->widgetTextEdit2() == this && (!isVisible() || height() == 0);
+}
+
+void WidgetTextEdit::showEvent(QShowEvent *event)
+{
+    QPlainTextEdit::showEvent(event);
+    if (_cursorMovedWhileHidden && !showsNothing()) {
+        _cursorMovedWhileHidden = false;
+        onCursorPositionChange();
+    }
+}
+
 void WidgetTextEdit::onCursorPositionChange()
 {
+    if (showsNothing()) {
+        _cursorMovedWhileHidden = true;
+        return;
+    }
     if (auto *layout = dynamic_cast<TextDocumentLayout *>(document()->documentLayout()))
         layout->setCursorBlock(textCursor().block());
     if (_widgetLineNumber)

@@ -57,6 +57,7 @@ private slots:
     void pdfViewerInItsOwnWidget();
     void relatedFileActions();
     void splitEditor();
+    void hiddenSplitEditorFollowsItsCursorWhenShown();
     void saveAsSignals();
     void dictionaryDirective_data();
     void dictionaryDirective();
@@ -220,6 +221,43 @@ void TestWidgetFile::splitEditor()
     QCOMPARE(splitter->handleWidth(), 0);
     QVERIFY(!widget->isEditorSplited());
     QCOMPARE(handle->color(), QColor(0, 0, 0, 0));
+}
+
+void TestWidgetFile::hiddenSplitEditorFollowsItsCursorWhenShown()
+{
+    // Edits in the first editor move the hidden second editor's cursor; once shown, its current
+    // line and its bracket match are those of where its cursor is.
+    WidgetFile *widget = create();
+    widget->resize(800, 600);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    WidgetTextEdit *first = widget->widgetTextEdit();
+    WidgetTextEdit *second = widget->widgetTextEdit2();
+    first->setPlainText(QStringLiteral("one\ntwo\n{three}\nfour"));
+    QTextCursor cursor(second->document()->findBlockByNumber(2));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    second->setTextCursor(cursor);
+    QCOMPARE(second->height(), 0);
+    QTextCursor typed(first->document());
+    typed.insertText(QStringLiteral("zero\n"));
+    first->setTextCursor(typed);
+    QCOMPARE(second->textCursor().blockNumber(), 3);
+
+    widget->splitEditor(true);
+    QVERIFY(second->height() > 0);
+    const QTextBlock block = second->textCursor().block();
+    const QList<QTextEdit::ExtraSelection> line = second->getExtraSelections(0);
+    QVERIFY(!line.isEmpty());
+    for (const QTextEdit::ExtraSelection &selection : line)
+        QCOMPARE(selection.cursor.block(), block);
+    // The closing brace before the cursor and its opening brace.
+    QList<int> matched;
+    for (const QTextEdit::ExtraSelection &selection : second->extraSelections()) {
+        if (selection.cursor.hasSelection() && selection.cursor.selectedText().size() == 1)
+            matched << selection.cursor.selectionStart() - block.position();
+    }
+    std::sort(matched.begin(), matched.end());
+    QCOMPARE(matched, QList<int>({0, 6}));
 }
 
 void TestWidgetFile::saveAsSignals()

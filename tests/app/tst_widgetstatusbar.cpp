@@ -1,6 +1,7 @@
 #include <app/filemanager.h>
 #include <app/ipane.h>
 #include <app/outputpanetogglebutton.h>
+#include <app/sharpdropshadoweffect.h>
 #include <app/widgetfile.h>
 #include <app/widgetstatusbar.h>
 #include <app/widgetstatusbarbutton.h>
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -38,9 +40,16 @@ private slots:
     void textColoursFollowATheme();
     void shadowLooksAsTheGeneralEffect_data();
     void shadowLooksAsTheGeneralEffect();
+    void positionLooksAsAStockLabel_data();
+    void positionLooksAsAStockLabel();
+    void movesLeaveTheBarAsANewOne_data();
+    void movesLeaveTheBarAsANewOne();
 
 private:
     static QColor iconPixel(WidgetStatusBarButton *button);
+    static void positionMoves();
+    static void settle();
+    static QList<QRect> childGeometries(const QWidget *bar);
 };
 
 void TestWidgetStatusBar::initTestCase()
@@ -462,6 +471,133 @@ void TestWidgetStatusBar::shadowLooksAsTheGeneralEffect()
         }
     }
     QVERIFY2(largest <= 1, qPrintable(QString::number(largest)));
+}
+
+// Rows of cursor positions (row, column) shown one after the other, in both themes.
+void TestWidgetStatusBar::positionMoves()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QList<QPoint>>("positions");
+    const QList<QPair<const char *, QList<QPoint>>> moves = {
+        {"first position", {{1, 1}}},
+        {"one digit to two", {{9, 9}, {10, 10}}},
+        {"two digits to one", {{10, 10}, {9, 9}}},
+        {"same digits", {{2599, 14}, {2599, 15}, {2600, 15}, {2611, 11}, {1234, 56}}},
+        {"column past the line width", {{2599, 14}, {2599, 1400}, {2599, 14}}},
+        {"large document", {{104000, 3000}, {104001, 3000}, {99999, 3000}}},
+        {"largest numbers", {{2147483647, 2147483647}, {1000000000, 1}, {1, 2147483647}}},
+    };
+    for (const char *theme : {"light", "dark"})
+        for (const auto &move : moves)
+            QTest::addRow("%s, %s", theme, move.first) << QString(theme) << move.second;
+}
+
+// Runs the layout and the repaints that the last changes asked for.
+void TestWidgetStatusBar::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+QList<QRect> TestWidgetStatusBar::childGeometries(const QWidget *bar)
+{
+    QList<QRect> geometries;
+    for (const QWidget *child : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        geometries << (child->isVisible() ? child->geometry() : QRect());
+    return geometries;
+}
+
+void TestWidgetStatusBar::positionLooksAsAStockLabel_data()
+{
+    positionMoves();
+}
+
+void TestWidgetStatusBar::positionLooksAsAStockLabel()
+{
+    // After each move, the position label has the size hints and the pixels of a stock rich-text
+    // label with the same text, style sheet and shadow, and the bar's layout follows its width.
+    QFETCH(QString, theme);
+    QFETCH(QList<QPoint>, positions);
+    QVERIFY(ConfigManager::Instance.loadTheme(theme));
+    FileManager::Instance.newFile(nullptr);
+    WidgetStatusBar bar;
+    bar.initTheme();
+    bar.resize(1000, 30);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QLabel *label = bar.positionLabel();
+    auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(label->graphicsEffect());
+    QVERIFY(shadow);
+    for (const QPoint &position : qAsConst(positions)) {
+        bar.setPosition(position.x(), position.y());
+        settle();
+        const QString text =
+            QStringLiteral("<span>Ligne %1, Colonne %2</span>").arg(position.x()).arg(position.y());
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->textFormat(), Qt::AutoText);
+
+        const QList<QRect> geometries = childGeometries(&bar);
+        bar.layout()->invalidate();
+        bar.layout()->activate();
+        QCOMPARE(childGeometries(&bar), geometries);
+
+        QLabel stock(text, &bar);
+        stock.setStyleSheet(label->styleSheet());
+        auto *stockShadow = new SharpDropShadowEffect;
+        stockShadow->setBlurRadius(shadow->blurRadius());
+        stockShadow->setColor(shadow->color());
+        stockShadow->setOffset(shadow->offset());
+        stock.setGraphicsEffect(stockShadow);
+        stock.setGeometry(label->geometry());
+        stock.show();
+        settle();
+        QCOMPARE(label->sizeHint(), stock.sizeHint());
+        QCOMPARE(label->minimumSizeHint(), stock.minimumSizeHint());
+        QCOMPARE(label->sizePolicy(), stock.sizePolicy());
+        QCOMPARE(label->width(), stock.sizeHint().width());
+        QCOMPARE(label->grab().toImage(), stock.grab().toImage());
+    }
+}
+
+void TestWidgetStatusBar::movesLeaveTheBarAsANewOne_data()
+{
+    positionMoves();
+}
+
+void TestWidgetStatusBar::movesLeaveTheBarAsANewOne()
+{
+    // Whatever the bar kept from the positions shown before, it looks and is laid out as a bar
+    // that shows the last position only.
+    QFETCH(QString, theme);
+    QFETCH(QList<QPoint>, positions);
+    QVERIFY(ConfigManager::Instance.loadTheme(theme));
+    FileManager::Instance.newFile(nullptr);
+    QImage moved;
+    QList<QRect> movedGeometries;
+    {
+        WidgetStatusBar bar;
+        bar.initTheme();
+        bar.resize(1000, 30);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        for (const QPoint &position : qAsConst(positions)) {
+            bar.setPosition(position.x(), position.y());
+            settle();
+        }
+        moved = bar.grab().toImage();
+        movedGeometries = childGeometries(&bar);
+    }
+    WidgetStatusBar bar;
+    bar.initTheme();
+    bar.resize(1000, 30);
+    bar.setPosition(positions.last().x(), positions.last().y());
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    settle();
+    QCOMPARE(childGeometries(&bar), movedGeometries);
+    QCOMPARE(bar.grab().toImage(), moved);
 }
 
 QTEST_MAIN(TestWidgetStatusBar)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QGraphicsDropShadowEffect>
+
+// A drop shadow without blur, drawn as the source's own pixels in the shadow colour: the same
+// picture as the general effect, which blurs through two further images on every repaint.
+class SharpDropShadowEffect : public QGraphicsDropShadowEffect
+{
+    Q_OBJECT
+public:
+    using QGraphicsDropShadowEffect::QGraphicsDropShadowEffect;
+
+protected:
+    void draw(QPainter *painter) override;
+
+private:
+    QPixmap _shadow;
+    qint64 _shadowSource = 0;
+    QColor _shadowColor;
+    QPointF _shadowOffset;
+};

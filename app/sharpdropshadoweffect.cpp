@@ -26,9 +26,12 @@ void SharpDropShadowEffect::draw(QPainter *painter)
         sourcePixmap(Qt::DeviceCoordinates, &position, QGraphicsEffect::PadToEffectiveBoundingRect);
     if (source.isNull())
         return;
-    // The shadow stays while the source's pixels and the shadow's settings do.
-    if (_shadowSource != source.cacheKey() || _shadowColor != color() ||
-        _shadowOffset != offset()) {
+    // The shadow stays while the source's pixels and the shadow's settings do. A widget's
+    // source is drawn anew on every repaint: its pixels, not the pixmap, are compared.
+    const QImage sourceImage = source.toImage();
+    if (sourceImage != _shadowSource ||
+        sourceImage.devicePixelRatio() != _shadowSource.devicePixelRatio() ||
+        _shadowColor != color() || _shadowOffset != offset()) {
         QImage shadow(source.size(), QImage::Format_ARGB32_Premultiplied);
         shadow.setDevicePixelRatio(source.devicePixelRatioF());
         shadow.fill(0);
@@ -39,9 +42,10 @@ void SharpDropShadowEffect::draw(QPainter *painter)
         // Each pixel takes the shadow colour with its own alpha, as a "source in" fill of
         // that colour gives it, without the painter's general path.
         const QRgb premultiplied = qPremultiply(color().rgba());
+        const int width = shadow.width();
         for (int y = 0; y < shadow.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(shadow.scanLine(y));
-            for (int x = 0; x < shadow.width(); ++x) {
+            for (int x = 0; x < width; ++x) {
                 const uint alpha = qAlpha(line[x]);
                 line[x] = alpha == 255 ? premultiplied
                           : alpha == 0 ? 0
@@ -49,7 +53,7 @@ void SharpDropShadowEffect::draw(QPainter *painter)
             }
         }
         _shadow = QPixmap::fromImage(shadow);
-        _shadowSource = source.cacheKey();
+        _shadowSource = sourceImage;
         _shadowColor = color();
         _shadowOffset = offset();
     }

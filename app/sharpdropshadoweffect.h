@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QGraphicsDropShadowEffect>
+#include <QImage>
+#include <QPixmap>
 
 // A drop shadow without blur, drawn as the source's own pixels in the shadow colour: the same
 // picture as the general effect, which blurs through two further images on every repaint.
@@ -15,7 +17,7 @@ protected:
 
 private:
     QPixmap _shadow;
-    qint64 _shadowSource = 0;
+    QImage _shadowSource;
     QColor _shadowColor;
     QPointF _shadowOffset;
 };

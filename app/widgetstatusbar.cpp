@@ -4,6 +4,7 @@
 #include "filemanager.h"
 #include "ipane.h"
 #include "outputpanetogglebutton.h"
+#include "positionlabel.h"
 #include "sharpdropshadoweffect.h"
 #include "widgetfile.h"
 #include "widgetstatusbarbutton.h"
@@ -14,7 +15,9 @@
 #include <editor/widgettextedit.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QRegExp>
 #include <QResizeEvent>
@@ -106,7 +109,7 @@ WidgetStatusBar::WidgetStatusBar(QWidget *parent)
                                     lightBackground);
     addPermanentWidget(_splitEditorButton, 0);
 
-    _positionLabel = new QLabel(positionText(1, 1), this);
+    _positionLabel = new PositionLabel(positionText(1, 1), this);
     _positionLabel->setStyleSheet(QStringLiteral("font-size:11px; margin-right:5px; color:") +
                                   normalForeground());
     addPermanentWidget(_positionLabel, 0);
@@ -180,6 +183,11 @@ WidgetStatusBar::~WidgetStatusBar()
     delete ui;
 }
 
+QLabel *WidgetStatusBar::positionLabel() const
+{
+    return _positionLabel;
+}
+
 QString WidgetStatusBar::normalForeground() const
 {
     return ConfigManager::colorToString(
@@ -243,7 +251,24 @@ void WidgetStatusBar::cursorPositionChanged(int row, int column)
 
 void WidgetStatusBar::setPosition(int row, int column)
 {
-    _positionLabel->setText(positionText(row, column));
+    const QString text = positionText(row, column);
+    if (text == _positionLabel->text())
+        return;
+    // A text of the same size leaves every widget where it is: the relayout that the label asks
+    // for is run at once, without the bar's own answer to it (measuring every widget for its
+    // height and repainting them all). A relayout asked for before is run first, as the bar
+    // would have run it.
+    if (isVisible() && layout() && _positionLabel->keepsSizeHints(text)) {
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        QLayout *settled = layout() && layout()->geometry().isValid() ? layout() : nullptr;
+        _positionLabel->setText(text);
+        if (settled) {
+            settled->activate();
+            QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        }
+        return;
+    }
+    _positionLabel->setText(text);
 }
 
 void WidgetStatusBar::setEncoding(QString encoding)

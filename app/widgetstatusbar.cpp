@@ -4,6 +4,8 @@
 #include "filemanager.h"
 #include "ipane.h"
 #include "outputpanetogglebutton.h"
+#include "positionlabel.h"
+#include "sharpdropshadoweffect.h"
 #include "widgetfile.h"
 #include "widgetstatusbarbutton.h"
 
@@ -13,9 +15,9 @@
 #include <editor/widgettextedit.h>
 
 #include <QAction>
-#include <QGraphicsDropShadowEffect>
+#include <QCoreApplication>
 #include <QLabel>
-#include <QPainter>
+#include <QLayout>
 #include <QPointer>
 #include <QRegExp>
 #include <QResizeEvent>
@@ -35,77 +37,6 @@ QColor normalBackground()
 {
     return ConfigManager::Instance.getTextCharFormat(QStringLiteral("normal")).background().color();
 }
-
-// Each channel of a premultiplied colour times alpha / 255, rounded as the raster painter does.
-QRgb multiplied(QRgb color, uint alpha)
-{
-    const auto channel = [alpha](uint value) {
-        const uint product = value * alpha;
-        return (product + (product >> 8) + 0x80) >> 8;
-    };
-    return qRgba(int(channel(uint(qRed(color)))), int(channel(uint(qGreen(color)))),
-                 int(channel(uint(qBlue(color)))), int(channel(uint(qAlpha(color)))));
-}
-
-// A drop shadow without blur, drawn as the source's own pixels in the shadow colour: the same
-// picture as the general effect, which blurs through two further images on every repaint.
-class SharpDropShadowEffect : public QGraphicsDropShadowEffect
-{
-public:
-    using QGraphicsDropShadowEffect::QGraphicsDropShadowEffect;
-
-protected:
-    void draw(QPainter *painter) override
-    {
-        if (blurRadius() > 0) {
-            QGraphicsDropShadowEffect::draw(painter);
-            return;
-        }
-        QPoint position;
-        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &position,
-                                            QGraphicsEffect::PadToEffectiveBoundingRect);
-        if (source.isNull())
-            return;
-        // The shadow stays while the source's pixels and the shadow's settings do.
-        if (_shadowSource != source.cacheKey() || _shadowColor != color() ||
-            _shadowOffset != offset()) {
-            QImage shadow(source.size(), QImage::Format_ARGB32_Premultiplied);
-            shadow.setDevicePixelRatio(source.devicePixelRatioF());
-            shadow.fill(0);
-            QPainter shadowPainter(&shadow);
-            shadowPainter.setCompositionMode(QPainter::CompositionMode_Source);
-            shadowPainter.drawPixmap(offset() / source.devicePixelRatioF(), source);
-            shadowPainter.end();
-            // Each pixel takes the shadow colour with its own alpha, as a "source in" fill of
-            // that colour gives it, without the painter's general path.
-            const QRgb premultiplied = qPremultiply(color().rgba());
-            for (int y = 0; y < shadow.height(); ++y) {
-                auto *line = reinterpret_cast<QRgb *>(shadow.scanLine(y));
-                for (int x = 0; x < shadow.width(); ++x) {
-                    const uint alpha = qAlpha(line[x]);
-                    line[x] = alpha == 255 ? premultiplied
-                              : alpha == 0 ? 0
-                                           : multiplied(premultiplied, alpha);
-                }
-            }
-            _shadow = QPixmap::fromImage(shadow);
-            _shadowSource = source.cacheKey();
-            _shadowColor = color();
-            _shadowOffset = offset();
-        }
-        const QTransform transform = painter->worldTransform();
-        painter->setWorldTransform(QTransform());
-        painter->drawPixmap(position, _shadow);
-        painter->drawPixmap(position, source);
-        painter->setWorldTransform(transform);
-    }
-
-private:
-    QPixmap _shadow;
-    qint64 _shadowSource = 0;
-    QColor _shadowColor;
-    QPointF _shadowOffset;
-};
 
 QString positionText(int row, int column)
 {
@@ -178,7 +109,7 @@ WidgetStatusBar::WidgetStatusBar(QWidget *parent)
                                     lightBackground);
     addPermanentWidget(_splitEditorButton, 0);
 
-    _positionLabel = new QLabel(positionText(1, 1), this);
+    _positionLabel = new PositionLabel(positionText(1, 1), this);
     _positionLabel->setStyleSheet(QStringLiteral("font-size:11px; margin-right:5px; color:") +
                                   normalForeground());
     addPermanentWidget(_positionLabel, 0);
@@ -252,6 +183,11 @@ WidgetStatusBar::~WidgetStatusBar()
     delete ui;
 }
 
+QLabel *WidgetStatusBar::positionLabel() const
+{
+    return _positionLabel;
+}
+
 QString WidgetStatusBar::normalForeground() const
 {
     return ConfigManager::colorToString(
@@ -315,7 +251,24 @@ void WidgetStatusBar::cursorPositionChanged(int row, int column)
 
 void WidgetStatusBar::setPosition(int row, int column)
 {
-    _positionLabel->setText(positionText(row, column));
+    const QString text = positionText(row, column);
+    if (text == _positionLabel->text())
+        return;
+    // A text of the same size leaves every widget where it is: the relayout that the label asks
+    // for is run at once, without the bar's own answer to it (measuring every widget for its
+    // height and repainting them all). A relayout asked for before is run first, as the bar
+    // would have run it.
+    if (isVisible() && layout() && _positionLabel->keepsSizeHints(text)) {
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        QLayout *settled = layout() && layout()->geometry().isValid() ? layout() : nullptr;
+        _positionLabel->setText(text);
+        if (settled) {
+            settled->activate();
+            QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        }
+        return;
+    }
+    _positionLabel->setText(text);
 }
 
 void WidgetStatusBar::setEncoding(QString encoding)

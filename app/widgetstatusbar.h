@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 class OutputPaneToggleButton;
+class PositionLabel;
 class QAction;
 class QLabel;
 class QTimer;
@@ -30,7 +31,7 @@ public:
     void updateStruct();
 
     // Read access for the window and the tests.
-    QLabel *positionLabel() const { return _positionLabel; }
+    QLabel *positionLabel() const;
     QLabel *messageLabel() const { return _messageLabel; }
     QLabel *encodingLabel() const { return _encodingLabel; }
     WidgetStatusBarButton *structureButton() const { return _structureButton; }
@@ -59,7 +60,7 @@ private:
     QString normalForeground() const;
 
     Ui::WidgetStatusBar *ui;
-    QLabel *_positionLabel;
+    PositionLabel *_positionLabel;
     QLabel *_encodingLabel;
     WidgetStatusBarButton *_linkSyncButton;
     WidgetStatusBarButton *_pdfViewerButton;

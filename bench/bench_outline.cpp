@@ -7,6 +7,7 @@
 #include "figures.h"
 
 #include <app/filemanager.h>
+#include <app/sharpdropshadoweffect.h>
 #include <app/widgetfile.h>
 #include <app/widgetstatusbar.h>
 #include <config/configmanager.h>
@@ -19,11 +20,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QMainWindow>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -92,14 +95,14 @@ int main(int argc, char **argv)
         std::printf("bibliography: %.1f MB\n", bib.size() / 1e6);
     }
 
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
+    // The window of the program: the bar is its status bar, as high as its size hint.
+    QMainWindow window;
     auto *bar = new WidgetStatusBar(&window);
     FileManager::Instance.open(texPath, nullptr);
     WidgetFile *document = FileManager::Instance.currentWidgetFile();
     WidgetTextEdit *editor = document->widgetTextEdit();
-    layout->addWidget(document);
-    layout->addWidget(bar);
+    window.setCentralWidget(document);
+    window.setStatusBar(bar);
     bar->initTheme();
     window.resize(1200, 800);
     window.show();
@@ -168,6 +171,49 @@ int main(int argc, char **argv)
                              : "position label: new text and repaint, no effect");
     }
     bar->initTheme();
+    QApplication::processEvents();
+
+    // A cursor move along a line as the window lives it: the new position, then the relayout and
+    // the repaint that it posts. Beside it, the same texts on a stock rich-text label with the
+    // same style and shadow in a bare status bar.
+    QStatusBar stockBar;
+    stockBar.setStyleSheet(bar->styleSheet());
+    auto *stockLabel = new QLabel(bar->positionLabel()->text());
+    stockLabel->setStyleSheet(bar->positionLabel()->styleSheet());
+    const auto *shadow =
+        static_cast<QGraphicsDropShadowEffect *>(bar->positionLabel()->graphicsEffect());
+    auto *stockShadow = new SharpDropShadowEffect;
+    stockShadow->setBlurRadius(shadow->blurRadius());
+    stockShadow->setColor(shadow->color());
+    stockShadow->setOffset(shadow->offset());
+    stockLabel->setGraphicsEffect(stockShadow);
+    stockBar.addPermanentWidget(stockLabel, 0);
+    stockBar.addPermanentWidget(new QLabel, 1);
+    stockBar.resize(1200, 30);
+    stockBar.show();
+    QApplication::processEvents();
+    for (QLabel *label : {bar->positionLabel(), stockLabel}) {
+        for (int run = 0; run < runs; ++run) {
+            const QString position =
+                QStringLiteral("<span>") +
+                WidgetStatusBar::tr("Ligne %1, Colonne %2").arg(1300).arg(run % 30 + 1) +
+                QStringLiteral("</span>");
+            QElapsedTimer timer;
+            timer.start();
+            if (label == stockLabel)
+                label->setText(position);
+            else
+                bar->setPosition(1300, run % 30 + 1);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::sendPostedEvents();
+            figures.add(elapsed(timer));
+            QApplication::processEvents();
+        }
+        figures.print(label == stockLabel
+                          ? "  the same on a stock label in a bare status bar"
+                          : "cursor move along a line: position, relayout, repaint");
+    }
+    stockBar.hide();
 
     typeCommand(editor, figures);
     figures.print("command name typed with the popup, no bibliography");

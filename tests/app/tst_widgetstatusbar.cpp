@@ -1,6 +1,7 @@
 #include <app/filemanager.h>
 #include <app/ipane.h>
 #include <app/outputpanetogglebutton.h>
+#include <app/sharpdropshadoweffect.h>
 #include <app/widgetfile.h>
 #include <app/widgetstatusbar.h>
 #include <app/widgetstatusbarbutton.h>
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -38,9 +40,19 @@ private slots:
     void textColoursFollowATheme();
     void shadowLooksAsTheGeneralEffect_data();
     void shadowLooksAsTheGeneralEffect();
+    void positionLooksAsAStockLabel_data();
+    void positionLooksAsAStockLabel();
+    void movesLeaveTheBarAsANewOne_data();
+    void movesLeaveTheBarAsANewOne();
+    void sameSizeMoveRepaintsOnlyThePosition_data();
+    void sameSizeMoveRepaintsOnlyThePosition();
 
 private:
     static QColor iconPixel(WidgetStatusBarButton *button);
+    static void positionMoves();
+    static void settle();
+    static int barHeight(bool document);
+    static QList<QRect> childGeometries(const QWidget *bar);
 };
 
 void TestWidgetStatusBar::initTestCase()
@@ -462,6 +474,217 @@ void TestWidgetStatusBar::shadowLooksAsTheGeneralEffect()
         }
     }
     QVERIFY2(largest <= 1, qPrintable(QString::number(largest)));
+}
+
+// Rows of cursor positions (row, column) shown one after the other, in both themes.
+void TestWidgetStatusBar::positionMoves()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("document");
+    QTest::addColumn<QList<QPoint>>("positions");
+    const QList<QPair<const char *, QList<QPoint>>> moves = {
+        {"first position", {{1, 1}}},
+        {"one digit to two", {{9, 9}, {10, 10}}},
+        {"two digits to one", {{10, 10}, {9, 9}}},
+        {"same digits", {{2599, 14}, {2599, 15}, {2600, 15}, {2611, 11}, {1234, 56}}},
+        {"column past the line width", {{2599, 14}, {2599, 1400}, {2599, 14}}},
+        {"large document", {{104000, 3000}, {104001, 3000}, {99999, 3000}}},
+        {"largest numbers", {{2147483647, 2147483647}, {1000000000, 1}, {1, 2147483647}}},
+    };
+    // With a document, its pane buttons make the bar taller than the label's text. Without a
+    // theme, the bar keeps the style it is made with (11 px, no shadow).
+    for (const char *theme : {"light", "dark", "no theme"})
+        for (const bool document : {true, false})
+            for (const auto &move : moves)
+                QTest::addRow("%s, %s, %s", theme, document ? "document" : "no document",
+                              move.first)
+                    << QString(theme) << document << move.second;
+}
+
+// Without a document, a bar 27 pixels high centres the label's text on a half pixel.
+int TestWidgetStatusBar::barHeight(bool document)
+{
+    return document ? 30 : 27;
+}
+
+// Runs the layout and the repaints that the last changes asked for.
+void TestWidgetStatusBar::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+QList<QRect> TestWidgetStatusBar::childGeometries(const QWidget *bar)
+{
+    QList<QRect> geometries;
+    for (const QWidget *child : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        geometries << (child->isVisible() ? child->geometry() : QRect());
+    return geometries;
+}
+
+void TestWidgetStatusBar::positionLooksAsAStockLabel_data()
+{
+    positionMoves();
+}
+
+void TestWidgetStatusBar::positionLooksAsAStockLabel()
+{
+    // After each move, the position label has the size hints and the pixels of a stock rich-text
+    // label with the same text, style sheet and shadow, and the bar's layout follows its width.
+    QFETCH(QString, theme);
+    QFETCH(bool, document);
+    QFETCH(QList<QPoint>, positions);
+    const bool themed = theme != QLatin1String("no theme");
+    QVERIFY(ConfigManager::Instance.loadTheme(themed ? theme : QStringLiteral("light")));
+    if (document)
+        FileManager::Instance.newFile(nullptr);
+    WidgetStatusBar bar;
+    if (themed)
+        bar.initTheme();
+    bar.resize(1000, barHeight(document));
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QLabel *label = bar.positionLabel();
+    auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(label->graphicsEffect());
+    QCOMPARE(shadow != nullptr, themed);
+    for (const QPoint &position : qAsConst(positions)) {
+        bar.setPosition(position.x(), position.y());
+        settle();
+        const QString text =
+            QStringLiteral("<span>Ligne %1, Colonne %2</span>").arg(position.x()).arg(position.y());
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->textFormat(), Qt::AutoText);
+
+        const QList<QRect> geometries = childGeometries(&bar);
+        bar.layout()->invalidate();
+        bar.layout()->activate();
+        QCOMPARE(childGeometries(&bar), geometries);
+
+        QLabel stock(text, &bar);
+        stock.setStyleSheet(label->styleSheet());
+        if (shadow) {
+            auto *stockShadow = new SharpDropShadowEffect;
+            stockShadow->setBlurRadius(shadow->blurRadius());
+            stockShadow->setColor(shadow->color());
+            stockShadow->setOffset(shadow->offset());
+            stock.setGraphicsEffect(stockShadow);
+        }
+        stock.setGeometry(label->geometry());
+        stock.show();
+        settle();
+        QCOMPARE(label->sizeHint(), stock.sizeHint());
+        QCOMPARE(label->minimumSizeHint(), stock.minimumSizeHint());
+        QCOMPARE(label->sizePolicy(), stock.sizePolicy());
+        QCOMPARE(label->width(), stock.sizeHint().width());
+        QCOMPARE(label->grab().toImage(), stock.grab().toImage());
+    }
+}
+
+void TestWidgetStatusBar::movesLeaveTheBarAsANewOne_data()
+{
+    positionMoves();
+}
+
+void TestWidgetStatusBar::movesLeaveTheBarAsANewOne()
+{
+    // Whatever the bar kept from the positions shown before, it looks and is laid out as a bar
+    // that shows the last position only.
+    QFETCH(QString, theme);
+    QFETCH(bool, document);
+    QFETCH(QList<QPoint>, positions);
+    const bool themed = theme != QLatin1String("no theme");
+    QVERIFY(ConfigManager::Instance.loadTheme(themed ? theme : QStringLiteral("light")));
+    if (document)
+        FileManager::Instance.newFile(nullptr);
+    QImage moved;
+    QList<QRect> movedGeometries;
+    {
+        WidgetStatusBar bar;
+        if (themed)
+            bar.initTheme();
+        bar.resize(1000, barHeight(document));
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        for (const QPoint &position : qAsConst(positions)) {
+            bar.setPosition(position.x(), position.y());
+            settle();
+        }
+        moved = bar.grab().toImage();
+        movedGeometries = childGeometries(&bar);
+    }
+    WidgetStatusBar bar;
+    if (themed)
+        bar.initTheme();
+    bar.resize(1000, barHeight(document));
+    bar.setPosition(positions.last().x(), positions.last().y());
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    settle();
+    QCOMPARE(childGeometries(&bar), movedGeometries);
+    QCOMPARE(bar.grab().toImage(), moved);
+}
+
+namespace {
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    QHash<QObject *, int> paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
+} // namespace
+
+void TestWidgetStatusBar::sameSizeMoveRepaintsOnlyThePosition_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void TestWidgetStatusBar::sameSizeMoveRepaintsOnlyThePosition()
+{
+    // A new position of the same size moves no widget: the others are neither repainted nor is
+    // the label's shadow drawn over them.
+    QFETCH(QString, theme);
+    QVERIFY(ConfigManager::Instance.loadTheme(theme));
+    FileManager::Instance.newFile(nullptr);
+    WidgetStatusBar bar;
+    bar.initTheme();
+    bar.resize(1000, barHeight(true));
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCOMPARE(bar.paneButtons().size(), 3);
+    bar.setPosition(2599, 14);
+    settle();
+    const QList<QRect> geometries = childGeometries(&bar);
+    const int messageLeft = bar.messageLabel()->x();
+    PaintCounter counter;
+    const QList<QWidget *> widgets = bar.findChildren<QWidget *>();
+    for (QWidget *widget : widgets)
+        widget->installEventFilter(&counter);
+    bar.setPosition(2599, 15);
+    settle();
+    QCOMPARE(bar.positionLabel()->text(), QStringLiteral("<span>Ligne 2599, Colonne 15</span>"));
+    QCOMPARE(childGeometries(&bar), geometries);
+    QVERIFY(counter.paints.value(bar.positionLabel()) > 0);
+    for (QWidget *widget : widgets)
+        if (widget != bar.positionLabel())
+            QVERIFY2(!counter.paints.contains(widget), widget->metaObject()->className());
+
+    // A wider one moves the widgets right of it, which the bar repaints.
+    bar.setPosition(2599, 150);
+    settle();
+    QVERIFY(bar.messageLabel()->x() > messageLeft);
+    QVERIFY(counter.paints.value(bar.messageLabel()) > 0);
 }
 
 QTEST_MAIN(TestWidgetStatusBar)

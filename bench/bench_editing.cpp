@@ -44,6 +44,8 @@ struct Options
     int lineKeys = 10;
     int openTimeoutS = 300;
     int timeoutS = 300;
+    // Each case that many times, the program and the bare widget in turn; medians are printed.
+    int rounds = 1;
 };
 
 struct Case
@@ -286,6 +288,32 @@ Figures measure(const XSession &session, const QString &program, const Case &wha
     return figures;
 }
 
+// The median of each figure over the rounds that measured it; the first failure is kept.
+Figures median(const std::vector<Figures> &rounds)
+{
+    Figures result = rounds.front();
+    for (double Figures::*value :
+         {&Figures::openMs, &Figures::keyMs, &Figures::moveMs, &Figures::peakMiB}) {
+        std::vector<double> measured;
+        for (const Figures &round : rounds) {
+            if (round.*value >= 0)
+                measured.push_back(round.*value);
+        }
+        std::sort(measured.begin(), measured.end());
+        const size_t n = measured.size();
+        result.*value = n == 0       ? -1
+                        : n % 2 == 1 ? measured[n / 2]
+                                     : (measured[n / 2 - 1] + measured[n / 2]) / 2;
+    }
+    for (const Figures &round : rounds) {
+        result.keys = qMax(result.keys, round.keys);
+        result.moves = qMax(result.moves, round.moves);
+        if (result.failure.isEmpty())
+            result.failure = round.failure;
+    }
+    return result;
+}
+
 QString ratio(double program, double bare)
 {
     if (program < 0 || bare <= 0)
@@ -384,6 +412,8 @@ bool parse(const QStringList &arguments, Options &options)
             options.openTimeoutS = qMax(1, arguments.at(++i).toInt());
         else if (argument == QLatin1String("--timeout") && hasValue)
             options.timeoutS = qMax(1, arguments.at(++i).toInt());
+        else if (argument == QLatin1String("--rounds") && hasValue)
+            options.rounds = qMax(1, arguments.at(++i).toInt());
         else
             return false;
     }
@@ -404,7 +434,7 @@ int main(int argc, char **argv)
     if (!parse(arguments, options)) {
         std::fprintf(stderr, "usage: bench_editing [--program PATH] [--bare PATH] [--case NAME] "
                              "[--keys N] [--line-keys N] [--open-timeout S] [--timeout S] "
-                             "[--list]\n");
+                             "[--rounds N] [--list]\n");
         return 1;
     }
     QTemporaryDir documents;
@@ -432,17 +462,24 @@ int main(int argc, char **argv)
     if (!session.start())
         return 1;
     std::printf("program %s, bare widget %s; %d keys (%d on long lines) %d ms apart; timeouts "
-                "%d s to open, %d s per phase\n",
+                "%d s to open, %d s per phase; medians of %d round(s)\n",
                 qPrintable(options.program), qPrintable(options.bare), options.keys,
-                options.lineKeys, KeyDelayMs, options.openTimeoutS, options.timeoutS);
+                options.lineKeys, KeyDelayMs, options.openTimeoutS, options.timeoutS,
+                options.rounds);
     std::fflush(stdout);
     std::vector<Result> results;
     bool complete = true;
     for (const Case &what : qAsConst(chosen)) {
         if (!writeDocument(what))
             return 1;
-        Result result{what, measure(session, options.program, what, options),
-                      measure(session, options.bare, what, options)};
+        // Rounds in turn, so that both sides meet the same changes of the machine's speed.
+        std::vector<Figures> program;
+        std::vector<Figures> bare;
+        for (int round = 0; round < options.rounds; ++round) {
+            program.push_back(measure(session, options.program, what, options));
+            bare.push_back(measure(session, options.bare, what, options));
+        }
+        Result result{what, median(program), median(bare)};
         complete = complete && result.program.failure.isEmpty() && result.bare.failure.isEmpty();
         print(result);
         results.push_back(result);

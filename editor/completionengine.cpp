@@ -91,12 +91,12 @@ const QVector<QChar> &sameLowered(QChar c)
 
 // The words of a list sorted by code units that start with a literal word: first those with
 // its exact case, then those that match it with the case ignored, each in the list's order.
-QStringList sortedMatches(const QStringList &list, const QString &word, const QString &lowerWord)
+void sortedMatches(const QStringList &list, const QString &word, const QString &lowerWord,
+                   QStringList &exactCase, QStringList &ignoringCaseMatches)
 {
-    QStringList matches;
     const auto exact = prefixRange(list, word);
     for (auto it = exact.first; it != exact.second; ++it)
-        matches << *it;
+        exactCase << *it;
     // The backslash lowers to itself only; the next character may be any that lowers as the
     // word's does.
     std::vector<int> ignoringCase;
@@ -109,7 +109,23 @@ QStringList sortedMatches(const QStringList &list, const QString &word, const QS
     }
     std::sort(ignoringCase.begin(), ignoringCase.end());
     for (const int index : ignoringCase)
-        matches << list.at(index);
+        ignoringCaseMatches << list.at(index);
+}
+
+// The same matches in the sorted union of two sorted lists without duplicates, without making
+// the union: each part of the union's matches is the union of the lists' parts.
+QStringList sortedMatches(const QStringList &first, const QStringList &second, const QString &word,
+                          const QString &lowerWord)
+{
+    QStringList exact[2];
+    QStringList ignoringCase[2];
+    sortedMatches(first, word, lowerWord, exact[0], ignoringCase[0]);
+    sortedMatches(second, word, lowerWord, exact[1], ignoringCase[1]);
+    QStringList matches;
+    std::set_union(exact[0].cbegin(), exact[0].cend(), exact[1].cbegin(), exact[1].cend(),
+                   std::back_inserter(matches));
+    std::set_union(ignoringCase[0].cbegin(), ignoringCase[0].cend(), ignoringCase[1].cbegin(),
+                   ignoringCase[1].cend(), std::back_inserter(matches));
     return matches;
 }
 
@@ -209,9 +225,11 @@ void CompletionEngine::proposeCommand(int x, int y, int lineHeight, QString word
         // The document words are sorted by code units: the matches of a literal word lie in the
         // ranges of their first two characters.
         if (literal && list == &_documentWords) {
-            candidates << sortedMatches(_documentWords, word, lowerWord);
+            candidates << sortedMatches(*_textWordList, _bibliographyWords, word, lowerWord);
             continue;
         }
+        if (list == &_documentWords)
+            mergeDocumentWords();
         for (const QString &candidate : *list) {
             if (literal ? candidate.startsWith(word) : sensitive.indexIn(candidate) != -1)
                 candidates << candidate;
@@ -291,17 +309,31 @@ QStringList CompletionEngine::documentWordsOf(const QString &text)
 void CompletionEngine::updateDocumentWords()
 {
     // The words of the text and of the bibliography are kept while what they come from stays
-    // the same; the merge of both sorted lists is made again only when one of them changes.
-    const QStringList &textWords = _textWords.words(_editor->document());
+    // the same; both sorted lists are merged only when the merged list is read.
+    _textWordList = &_textWords.words(_editor->document());
     const bool bibliographyChanged = updateBibliographyWords();
     if (!_textWords.changed() && !bibliographyChanged && _documentWordsKnown)
         return;
+    _documentWordsKnown = true;
+    _documentWordsMerged = false;
+}
+
+const QStringList &CompletionEngine::documentWords() const
+{
+    mergeDocumentWords();
+    return _documentWords;
+}
+
+void CompletionEngine::mergeDocumentWords() const
+{
+    if (_documentWordsMerged || !_textWordList)
+        return;
     QStringList words;
-    words.reserve(textWords.size() + _bibliographyWords.size());
-    std::set_union(textWords.cbegin(), textWords.cend(), _bibliographyWords.cbegin(),
+    words.reserve(_textWordList->size() + _bibliographyWords.size());
+    std::set_union(_textWordList->cbegin(), _textWordList->cend(), _bibliographyWords.cbegin(),
                    _bibliographyWords.cend(), std::back_inserter(words));
     _documentWords.swap(words);
-    _documentWordsKnown = true;
+    _documentWordsMerged = true;
 }
 
 bool CompletionEngine::updateBibliographyWords()

@@ -33,7 +33,8 @@ public:
     void proposeCommand(int x, int y, int lineHeight, QString word);
     QString acceptedWord() const;
     void updateDocumentWords();
-    const QStringList &documentWords() const { return _documentWords; }
+    // The document's words and the bibliography's, sorted, as of the last proposal.
+    const QStringList &documentWords() const;
     const QStringList &wordList() const { return _wordList; }
     QString currentWord() const { return _currentWord; }
     WidgetTooltip *tooltip() const { return _tooltip; }
@@ -67,8 +68,14 @@ private:
     void removeTooltip();
     QWidget *tooltipParent();
 
+    // The sorted union of the text's words and the bibliography's, made when read.
+    void mergeDocumentWords() const;
+
     QString _currentWord;
-    QStringList _documentWords;
+    mutable QStringList _documentWords;
+    mutable bool _documentWordsMerged = true;
+    // The text's words as of the last proposal (the list kept by _textWords).
+    const QStringList *_textWordList = nullptr;
     WidgetTextEdit *_editor;
     QPointer<WidgetTooltip> _tooltip;
     QStringList _wordList;

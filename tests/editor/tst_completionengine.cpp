@@ -46,6 +46,7 @@ private slots:
     void candidates_data();
     void candidates();
     void bibliographyWordsAndTooltip();
+    void bibliographyAndDocumentWordsInOneOrder();
     void unreadableBibliographyStillOffersDocumentWords();
     void bibliographyReadAgainWhenItChanges_data();
     void bibliographyReadAgainWhenItChanges();
@@ -354,6 +355,30 @@ void TestCompletionEngine::bibliographyWordsAndTooltip()
     // A row without tooltip shows none; hiding the popup removes it.
     popup()->hide();
     QVERIFY(!popup()->tooltip());
+}
+
+void TestCompletionEngine::bibliographyAndDocumentWordsInOneOrder()
+{
+    // The proposals of a command name come in the order of the sorted words of the text and
+    // of the bibliography together: first those of the same case, then the others.
+    writeFile("both.bib", "@book{alpha, title={A}}\n@book{omega, title={O}}\n");
+    const QString tex = writeFile("both.tex", "\\bibliography{both}\n\\newcommand{\\citeA}{}\n"
+                                              "\\newcommand{\\CiteB}{}\n\\cite\n");
+    QVERIFY(_fixture->editor->getCurrentFile()->open(tex));
+    QCoreApplication::processEvents();
+    QTextCursor cursor(_fixture->document->findBlockByNumber(3));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    _fixture->editor->setTextCursor(cursor);
+    _fixture->editor->matchCommand();
+    QCOMPARE(rows(), QStringList({"\\citeA", "\\cite{alpha}", "\\cite{omega}", "\\CiteB"}));
+    // Read apart, the words form one sorted list without duplicates.
+    QStringList words = _fixture->editor->completionEngine()->documentWords();
+    QVERIFY(std::is_sorted(words.cbegin(), words.cend()));
+    QVERIFY(words.contains("\\citeA") && words.contains("\\CiteB"));
+    QCOMPARE(words.filter("\\cite{").size(), 2);
+    const int count = words.size();
+    words.removeDuplicates();
+    QCOMPARE(words.size(), count);
 }
 
 void TestCompletionEngine::unreadableBibliographyStillOffersDocumentWords()

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include <algorithm>
 
 class TestWidgetStatusBar : public QObject
@@ -52,6 +54,10 @@ private:
     static void positionMoves();
     static void settle();
     static int barHeight(bool document);
+    // The theme of a row loaded (and a document made if asked); true when it is a real theme.
+    static bool loadRowTheme(const QString &theme, bool document);
+    // A bar in that theme at the row's size, not shown yet.
+    static std::unique_ptr<WidgetStatusBar> rowBar(bool themed, bool document);
     static QList<QRect> childGeometries(const QWidget *bar);
 };
 
@@ -524,6 +530,25 @@ QList<QRect> TestWidgetStatusBar::childGeometries(const QWidget *bar)
     return geometries;
 }
 
+bool TestWidgetStatusBar::loadRowTheme(const QString &theme, bool document)
+{
+    const bool themed = theme != QLatin1String("no theme");
+    if (!ConfigManager::Instance.loadTheme(themed ? theme : QStringLiteral("light")))
+        qFatal("theme %s not loaded", qPrintable(theme));
+    if (document)
+        FileManager::Instance.newFile(nullptr);
+    return themed;
+}
+
+std::unique_ptr<WidgetStatusBar> TestWidgetStatusBar::rowBar(bool themed, bool document)
+{
+    std::unique_ptr<WidgetStatusBar> bar(new WidgetStatusBar);
+    if (themed)
+        bar->initTheme();
+    bar->resize(1000, barHeight(document));
+    return bar;
+}
+
 void TestWidgetStatusBar::positionLooksAsAStockLabel_data()
 {
     positionMoves();
@@ -536,14 +561,9 @@ void TestWidgetStatusBar::positionLooksAsAStockLabel()
     QFETCH(QString, theme);
     QFETCH(bool, document);
     QFETCH(QList<QPoint>, positions);
-    const bool themed = theme != QLatin1String("no theme");
-    QVERIFY(ConfigManager::Instance.loadTheme(themed ? theme : QStringLiteral("light")));
-    if (document)
-        FileManager::Instance.newFile(nullptr);
-    WidgetStatusBar bar;
-    if (themed)
-        bar.initTheme();
-    bar.resize(1000, barHeight(document));
+    const bool themed = loadRowTheme(theme, document);
+    const std::unique_ptr<WidgetStatusBar> shown = rowBar(themed, document);
+    WidgetStatusBar &bar = *shown;
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     QLabel *label = bar.positionLabel();
@@ -594,36 +614,27 @@ void TestWidgetStatusBar::movesLeaveTheBarAsANewOne()
     QFETCH(QString, theme);
     QFETCH(bool, document);
     QFETCH(QList<QPoint>, positions);
-    const bool themed = theme != QLatin1String("no theme");
-    QVERIFY(ConfigManager::Instance.loadTheme(themed ? theme : QStringLiteral("light")));
-    if (document)
-        FileManager::Instance.newFile(nullptr);
+    const bool themed = loadRowTheme(theme, document);
     QImage moved;
     QList<QRect> movedGeometries;
     {
-        WidgetStatusBar bar;
-        if (themed)
-            bar.initTheme();
-        bar.resize(1000, barHeight(document));
-        bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        const std::unique_ptr<WidgetStatusBar> bar = rowBar(themed, document);
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
         for (const QPoint &position : qAsConst(positions)) {
-            bar.setPosition(position.x(), position.y());
+            bar->setPosition(position.x(), position.y());
             settle();
         }
-        moved = bar.grab().toImage();
-        movedGeometries = childGeometries(&bar);
+        moved = bar->grab().toImage();
+        movedGeometries = childGeometries(bar.get());
     }
-    WidgetStatusBar bar;
-    if (themed)
-        bar.initTheme();
-    bar.resize(1000, barHeight(document));
-    bar.setPosition(positions.last().x(), positions.last().y());
-    bar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    const std::unique_ptr<WidgetStatusBar> bar = rowBar(themed, document);
+    bar->setPosition(positions.last().x(), positions.last().y());
+    bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
     settle();
-    QCOMPARE(childGeometries(&bar), movedGeometries);
-    QCOMPARE(bar.grab().toImage(), moved);
+    QCOMPARE(childGeometries(bar.get()), movedGeometries);
+    QCOMPARE(bar->grab().toImage(), moved);
 }
 
 namespace {

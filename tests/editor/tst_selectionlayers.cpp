@@ -521,20 +521,10 @@ void TestSelectionLayers::unmatchedBracesOfLongTexts()
     _fixture->setText(text);
     editor->matchAll();
     QCOMPARE(rangesOf(editor->getExtraSelections(6)), searchedUnmatchedBraces());
-    const QStringList pieces = {"{", "}", "\n", "}\n{", "{\n\n}", "a"};
+    const QStringList pieces = {"{", "}", "\n", "}\n{", "{\n\n}", "a", "{{{", "}}}}", "\n\n\n"};
     std::mt19937 random(20261231);
     for (int edit = 0; edit < 30; ++edit) {
-        QTextCursor cursor(document);
-        cursor.setPosition(int(random() % document->characterCount()));
-        if (random() % 3 == 0) {
-            cursor.setPosition(
-                qMin(document->characterCount() - 1, cursor.position() + int(random() % 40)),
-                QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        } else {
-            cursor.insertText(pieces[random() % pieces.size()].repeated(int(random() % 5) + 1));
-        }
-        editor->setTextCursor(cursor);
+        editor->setTextCursor(randomEdit(random, document, pieces));
         QCOMPARE(rangesOf(editor->getExtraSelections(6)), searchedUnmatchedBraces());
     }
 }
@@ -555,17 +545,7 @@ void TestSelectionLayers::secondEditorOfTheDocument()
     const QStringList pieces = {"{", "}", "\n", "}\n{", "a"};
     std::mt19937 random(20261231);
     for (int edit = 0; edit < 30; ++edit) {
-        QTextCursor cursor(document);
-        cursor.setPosition(int(random() % document->characterCount()));
-        if (random() % 3 == 0) {
-            cursor.setPosition(
-                qMin(document->characterCount() - 1, cursor.position() + int(random() % 20)),
-                QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        } else {
-            cursor.insertText(pieces[random() % pieces.size()]);
-        }
-        first->setTextCursor(cursor);
+        first->setTextCursor(randomEdit(random, document, pieces));
         QCOMPARE(rangesOf(first->getExtraSelections(6)), searchedUnmatchedBraces(first));
         QTextCursor elsewhere(document);
         elsewhere.setPosition(int(random() % document->characterCount()));

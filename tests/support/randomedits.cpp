@@ -1,6 +1,5 @@
 #include "randomedits.h"
 
-#include <QTextCursor>
 #include <QTextDocument>
 
 QString randomText(std::mt19937 &random, const QStringList &pieces, int mostPieces)
@@ -11,7 +10,7 @@ QString randomText(std::mt19937 &random, const QStringList &pieces, int mostPiec
     return text;
 }
 
-void randomEdit(std::mt19937 &random, QTextDocument *document, const QStringList &pieces)
+QTextCursor randomEdit(std::mt19937 &random, QTextDocument *document, const QStringList &pieces)
 {
     QTextCursor cursor(document);
     cursor.setPosition(int(random() % unsigned(document->characterCount())));
@@ -22,4 +21,5 @@ void randomEdit(std::mt19937 &random, QTextDocument *document, const QStringList
     } else {
         cursor.insertText(pieces[int(random() % unsigned(pieces.size()))]);
     }
+    return cursor;
 }

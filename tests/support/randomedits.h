@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTextCursor>
 
 #include <random>
 
@@ -14,5 +15,5 @@ class QTextDocument;
 QString randomText(std::mt19937 &random, const QStringList &pieces, int mostPieces);
 
 // At a random place of the document: one time in three removes 1 to 12 characters, otherwise
-// inserts one of the pieces.
-void randomEdit(std::mt19937 &random, QTextDocument *document, const QStringList &pieces);
+// inserts one of the pieces. The cursor is left at the place of the edit.
+QTextCursor randomEdit(std::mt19937 &random, QTextDocument *document, const QStringList &pieces);

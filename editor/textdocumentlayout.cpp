@@ -118,33 +118,30 @@ std::pair<int, int> TextDocumentLayout::widestBlock()
 {
     QTextDocument *doc = document();
     std::vector<qreal> &widths = _metrics->_blockWidths;
-    if (_metrics->_blockWidthsValid && widths.size() == size_t(doc->blockCount())) {
-        int maximum = 0;
-        int number = -1;
+    // The first block wider than every one before it, in whole pixels, as the walk finds it.
+    const auto widest = [&widths] {
+        std::pair<int, int> found(-1, 0);
         for (size_t i = 0; i < widths.size(); ++i) {
-            if (widths[i] > maximum) {
-                maximum = int(widths[i]);
-                number = int(i);
-            }
+            if (widths[i] > found.second)
+                found = {int(i), int(widths[i])};
         }
+        return found;
+    };
+    if (_metrics->_blockWidthsValid && widths.size() == size_t(doc->blockCount())) {
+        const std::pair<int, int> found = widest();
         // The entries before it are at least the widths they stand for: the same walk over
         // the real widths picks it too when its own entry is right.
-        if (number == -1 || blockWidth(doc->findBlockByNumber(number)) == widths[size_t(number)])
-            return {number, maximum};
+        if (found.first == -1 ||
+            blockWidth(doc->findBlockByNumber(found.first)) == widths[size_t(found.first)])
+            return found;
     }
-    widths.assign(size_t(doc->blockCount()), 0);
+    // The walk over every block's layout, which also makes the entries right again.
+    widths.clear();
+    widths.reserve(size_t(doc->blockCount()));
+    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next())
+        widths.push_back(blockWidth(b));
     _metrics->_blockWidthsValid = true;
-    int maximum = 0;
-    int number = -1;
-    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
-        const qreal width = blockWidth(b);
-        widths[size_t(b.blockNumber())] = width;
-        if (width > maximum) {
-            maximum = int(width);
-            number = b.blockNumber();
-        }
-    }
-    return {number, maximum};
+    return widest();
 }
 
 void TextDocumentLayout::layoutBlock(const QTextBlock &block)

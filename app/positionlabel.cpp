@@ -83,11 +83,7 @@ QSize PositionLabel::sizeHint() const
 QSize PositionLabel::minimumSizeHint() const
 {
     // Without wrapping, a stock label's smallest size is its size hint.
-    const QString shown = text();
-    if (!ownLayout(shown))
-        return QLabel::minimumSizeHint();
-    ensurePolished();
-    return hintFor(shown);
+    return ownLayout(text()) ? sizeHint() : QLabel::minimumSizeHint();
 }
 
 bool PositionLabel::keepsSizeHints(const QString &text) const

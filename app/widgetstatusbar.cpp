@@ -127,6 +127,7 @@ WidgetStatusBar::WidgetStatusBar(QWidget *parent)
     _structureButton->updateWidth();
     _structureButton->setLeftClickOpensMenu(true);
     _structureButton->setEnabled(false);
+    _structureButton->installEventFilter(this);
     addPermanentWidget(_structureButton, 0);
 
     _dictionaryButton = new WidgetStatusBarButton(this);
@@ -333,10 +334,8 @@ void WidgetStatusBar::updateStruct()
     // Every cursor move comes here: while the outline's sections are the same, its entries stay,
     // only unmarked again as new ones would be.
     const quint64 revision = outline ? outline->sectionRevision() : 0;
-    bool same = outline && outline == _shownOutline && revision == _shownRevision &&
-                previous.size() == _shownTitles.size();
-    for (int i = 0; same && i < previous.size(); ++i)
-        same = previous.at(i) == _shownTitles.at(i).first;
+    const bool same = outline && outline == _shownOutline && revision == _shownRevision &&
+                      _structureMenuChanges == _shownMenuChanges;
     if (same) {
         // Only the marked entries are checkable: unmarking them unmarks the whole menu.
         for (QAction *action : qAsConst(_markedActions))
@@ -352,6 +351,7 @@ void WidgetStatusBar::updateStruct()
         _shownRevision = revision;
     }
     _markedActions.clear();
+    _shownMenuChanges = _structureMenuChanges;
     if (!current)
         return;
     // The first node of the outline stands for the text before the first section: it has no
@@ -386,6 +386,7 @@ void WidgetStatusBar::updateStruct()
         _shownIndexes[title.trimmed()].append(_shownTitles.size());
         _shownTitles.append({action, title.trimmed()});
     }
+    _shownMenuChanges = _structureMenuChanges;
     if (!_checkTimer->isActive())
         _checkTimer->start();
 }
@@ -399,10 +400,7 @@ void WidgetStatusBar::checkStructAction()
         action->setChecked(true);
         _markedActions.append(action);
     };
-    bool shown = actions.size() == _shownTitles.size();
-    for (int i = 0; shown && i < actions.size(); ++i)
-        shown = actions.at(i) == _shownTitles.at(i).first;
-    if (shown) {
+    if (_structureMenuChanges == _shownMenuChanges) {
         // The entries made for the titles: only those of the label's title are looked at.
         for (int i : _shownIndexes.value(text))
             mark(actions.at(i));
@@ -417,6 +415,14 @@ void WidgetStatusBar::checkStructAction()
         if (title == text)
             mark(action);
     }
+}
+
+bool WidgetStatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _structureButton &&
+        (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved))
+        ++_structureMenuChanges;
+    return QStatusBar::eventFilter(watched, event);
 }
 
 void WidgetStatusBar::setLinkSyncAction(QAction *action)

@@ -54,6 +54,9 @@ public slots:
 private slots:
     void checkStructAction();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     WidgetStatusBarButton *iconButton(const QStringList &images, bool invert);
     void removePaneButtons();
@@ -74,6 +77,10 @@ private:
     // title as shown, trimmed.
     QPointer<TextStruct> _shownOutline;
     quint64 _shownRevision = 0;
+    // Entries added to or removed from the structure button, and their count when the shown
+    // titles were last made: equal while the button holds exactly the entries made for them.
+    quint64 _structureMenuChanges = 0;
+    quint64 _shownMenuChanges = 0;
     QList<QPair<QAction *, QString>> _shownTitles;
     // The indexes of the entries of each shown title, and the entries marked since the last
     // cursor move (the only checkable ones).

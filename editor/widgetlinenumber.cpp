@@ -135,9 +135,9 @@ void WidgetLineNumber::paintEvent(QPaintEvent *event)
     const auto *document = qobject_cast<const TextDocument *>(_widgetTextEdit->document());
     const int savedRevision = document ? document->savedRevision() : 0;
     const int blockCount = _widgetTextEdit->document()->blockCount();
-    // Read once per paint: a settings object per visible line costs more than the painting.
+    // Read once per paint, not per visible line.
     const bool changeMarkers =
-        QSettings().value(QStringLiteral("blockChangeMarkerEnable"), true).toBool();
+        _settings.value(QStringLiteral("blockChangeMarkerEnable"), true).toBool();
 
     // The editor's geometry of a block adds up the heights of the blocks from the first visible
     // one: the tops are added up here in the same order, once for all the blocks painted.

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSettings>
 #include <QWidget>
 
 class WidgetTextEdit;
@@ -51,6 +52,9 @@ private:
     void clearFoldedMarks();
 
     WidgetTextEdit *_widgetTextEdit = nullptr;
+    // Kept for the paints: a settings object reads the values that any other one in the
+    // program writes, and making one costs more than the painting.
+    QSettings _settings;
     int _contentOffset = 0;
     int _firstVisibleBlock = 0;
     int _currentBlock = -1;

@@ -349,6 +349,21 @@ void TestWidgetStatusBar::menuFollowsEdits()
     QCOMPARE(bar.structureButton()->label()->text(), QStringLiteral("C"));
     QTRY_VERIFY(bar.structureButton()->actions().at(1)->isChecked());
     QVERIFY(!bar.structureButton()->actions().at(0)->isChecked());
+
+    // An entry put in or taken out by anyone else: the next move makes the menu again.
+    const auto entryTexts = [&] {
+        QStringList entries;
+        for (QAction *entry : bar.structureButton()->actions())
+            entries << entry->text();
+        return entries;
+    };
+    bar.structureButton()->addAction(new QAction(QStringLiteral("X"), &bar));
+    bar.cursorPositionChanged(3, 14);
+    QCOMPARE(entryTexts(), QStringList({"  A", "    C", "  B"}));
+    bar.structureButton()->removeAction(bar.structureButton()->actions().at(0));
+    bar.cursorPositionChanged(3, 15);
+    QCOMPARE(entryTexts(), QStringList({"  A", "    C", "  B"}));
+    QTRY_VERIFY(bar.structureButton()->actions().at(1)->isChecked());
 }
 
 void TestWidgetStatusBar::markFollowsMoves()

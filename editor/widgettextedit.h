@@ -221,6 +221,9 @@ private:
         QList<QTextEdit::ExtraSelection> painted;
     };
     CurrentLine _currentLine;
+    // Paints the current line's rows itself when they show nothing but its selections: the
+    // plain-text editor draws the text once more for each selection.
+    bool paintCurrentLineApart(const QRect &rect);
     // The last unmatched-brace search: the last opening brace that nothing closes and the first
     // closing brace that closes nothing (invalid blocks when none), and what it was made from.
     struct BraceSearch

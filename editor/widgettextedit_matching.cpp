@@ -12,6 +12,7 @@
 #include <app/widgetfile.h>
 #include <config/configmanager.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegExp>
@@ -555,7 +556,8 @@ void WidgetTextEdit::paintEvent(QPaintEvent *event)
         if (layout->lineCount() && (layout->lineCount() > 1) != (_currentLine.painted.size() > 1))
             paintCurrentLine();
     }
-    QPlainTextEdit::paintEvent(event);
+    if (!paintCurrentLineApart(event->rect()))
+        QPlainTextEdit::paintEvent(event);
 
     const QTextCharFormat normal = themeFormat("normal");
     QPainter painter(viewport());
@@ -591,12 +593,17 @@ void WidgetTextEdit::paintEvent(QPaintEvent *event)
     const int nameShift = int(0.25 * painter.fontMetrics().horizontalAdvance(QLatin1Char('{')) + 1);
     const QRect eventRect = event->rect();
 
-    // Boxes outside the viewport would be clipped anyway: visit the visible blocks only.
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+    // Boxes outside the viewport would be clipped anyway: visit the visible blocks only. Their
+    // tops are added up from the first one, as the editor's geometry of a block adds them up.
+    const QAbstractTextDocumentLayout *documentLayout = document()->documentLayout();
+    QTextBlock block = firstVisibleBlock();
+    qreal blockTop = block.isValid() ? blockBoundingGeometry(block).y() : 0;
+    for (; block.isValid(); block = block.next()) {
         if (!block.isVisible())
             continue;
-        const QRectF geometry = blockBoundingGeometry(block);
-        if (geometry.y() + offset > viewport()->height())
+        const qreal geometryY = blockTop;
+        blockTop += documentLayout->blockBoundingRect(block).height();
+        if (geometryY + offset > viewport()->height())
             break;
         const BlockData *data = blockData(block);
         if (!data || data->arguments.isEmpty())
@@ -619,7 +626,7 @@ void WidgetTextEdit::paintEvent(QPaintEvent *event)
                 touches(mainCursor);
             const qreal width = last.cursorToX(info.end) - first.cursorToX(info.start);
             const qreal x = first.cursorToX(info.start) + scrollX;
-            const qreal top = first.y() + int(geometry.y()) + offset;
+            const qreal top = first.y() + int(geometryY) + offset;
             const qreal height = last.y() + last.height() - first.y();
             const QRectF box(x, top, width, height);
             painter.setBrush(selected ? selectedBrush : brush);

@@ -56,6 +56,7 @@ private slots:
     void guardWaitsForScriptWriteLock();
     void boxesAreDrawn();
     void boxesFollowHorizontalScrolling();
+    void boxesOnScrolledLines();
     void extraCaretsAreDrawn();
     void cursorPositionSignal();
 
@@ -244,6 +245,29 @@ void TestPlaceholders::boxesAreDrawn()
     image = editor->viewport()->grab().toImage();
     QVERIFY(colourShare(image, first, selectedBox) > 0.3);
     QVERIFY(colourShare(image, other, box) > 0.3);
+}
+
+void TestPlaceholders::boxesOnScrolledLines()
+{
+    // Boxes of lines below wrapped ones, in a view scrolled down, sit on their text.
+    WidgetTextEdit *editor = _fixture->editor.get();
+    editor->resize(300, 200);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QString text = "@x\n";
+    for (int i = 0; i < 5; ++i)
+        text += (i % 3 ? QString("line %1\n").arg(i) : QString("word ").repeated(30) + "\n");
+    const int start = text.length();
+    _fixture->setText(text + Title + " end\n" + QString("last\n").repeated(20));
+    for (int value = 1; editor->firstVisibleBlockNumber() < 2; ++value)
+        editor->verticalScrollBar()->setValue(value);
+    editor->viewport()->repaint();
+    const QRect box = boxRect(editor, start, Title.length() - 1).adjusted(6, 3, -6, -3);
+    QVERIFY(box.top() > 0 && box.bottom() < editor->viewport()->height());
+    const QImage image = editor->viewport()->grab().toImage();
+    QVERIFY(colourShare(image, box, themeColor("argument", true)) > 0.3);
+    const QRect above = box.translated(0, -box.height() - 8);
+    QCOMPARE(colourShare(image, above, themeColor("argument", true)), 0.0);
 }
 
 void TestPlaceholders::boxesFollowHorizontalScrolling()

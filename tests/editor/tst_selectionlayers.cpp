@@ -3,6 +3,7 @@
 #include <editor/blockdata.h>
 #include <support/randomedits.h>
 
+#include <QScrollBar>
 #include <QtTest>
 
 #include <random>
@@ -32,6 +33,15 @@ QTextEdit::ExtraSelection selectionOf(QTextDocument *document, int from, int to,
     return selection;
 }
 
+// A selection as it stands, marked with a property that changes nothing drawn: the editor draws
+// the current line's rows itself only under its own selections, so marked ones show what the
+// plain-text editor draws for them.
+QTextEdit::ExtraSelection asDrawnByTheEditor(QTextEdit::ExtraSelection selection)
+{
+    selection.format.setProperty(QTextFormat::UserProperty, true);
+    return selection;
+}
+
 } // namespace
 
 class TestSelectionLayers : public QObject
@@ -47,6 +57,8 @@ private slots:
     void currentLineRowsOfLongLines();
     void currentLineFollowsItsRows_data();
     void currentLineFollowsItsRows();
+    void currentLineAmongOtherPaintings_data();
+    void currentLineAmongOtherPaintings();
     void syncedLineUntilCursorMoves();
     void bracketMatching_data();
     void bracketMatching();
@@ -65,6 +77,7 @@ private slots:
 
 private:
     static QImage paintedRowByRow(WidgetTextEdit *editor);
+    static QImage paintedByThePlainTextEditor(WidgetTextEdit *editor);
     Ranges searchedUnmatchedBraces() const;
     static Ranges searchedUnmatchedBraces(WidgetTextEdit *editor);
 
@@ -192,10 +205,10 @@ void TestSelectionLayers::currentLineRowsOfLongLines()
     const QImage painted = editor->viewport()->grab().toImage();
     QList<QTextEdit::ExtraSelection> rowByRow;
     for (int layerNumber = 0; layerNumber <= 12; ++layerNumber) {
-        for (const QTextEdit::ExtraSelection &selection : editor->getExtraSelections(layerNumber)) {
+        for (QTextEdit::ExtraSelection selection : editor->getExtraSelections(layerNumber)) {
             if (selection.cursor.hasSelection() ||
                 selection.format.boolProperty(QTextFormat::FullWidthSelection))
-                rowByRow << selection;
+                rowByRow << asDrawnByTheEditor(selection);
         }
     }
     editor->setExtraSelections(rowByRow);
@@ -209,7 +222,7 @@ QImage TestSelectionLayers::paintedRowByRow(WidgetTextEdit *editor)
     const QTextBlock block = editor->textCursor().block();
     QTextCursor down(block);
     QTextEdit::ExtraSelection row;
-    row.format = editor->getExtraSelections(0).value(0).format;
+    row.format = asDrawnByTheEditor(editor->getExtraSelections(0).value(0)).format;
     while (down.block() == block) {
         row.cursor = down;
         rowByRow << row;
@@ -278,6 +291,75 @@ void TestSelectionLayers::currentLineFollowsItsRows()
     const QImage painted = editor->viewport()->grab().toImage();
     QCOMPARE(editor->textCursor().block().layout()->lineCount() > 1, change != "widen");
     QCOMPARE(painted, paintedRowByRow(editor));
+}
+
+QImage TestSelectionLayers::paintedByThePlainTextEditor(WidgetTextEdit *editor)
+{
+    // The view painted with the selections the editor holds, every one drawn by the plain-text
+    // editor's own painting.
+    const QList<QTextEdit::ExtraSelection> before = editor->extraSelections();
+    QList<QTextEdit::ExtraSelection> marked;
+    for (const QTextEdit::ExtraSelection &selection : before)
+        marked << asDrawnByTheEditor(selection);
+    editor->setExtraSelections(marked);
+    const QImage image = editor->viewport()->grab().toImage();
+    editor->setExtraSelections(before);
+    return image;
+}
+
+void TestSelectionLayers::currentLineAmongOtherPaintings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("view");
+    const QString highlighted = "a\n\\section{Title} text $x^2$ \\emph{word} % a comment\nb";
+    const QString words = "x\n" + QString("word ").repeated(40) + "   \ny";
+    QTest::newRow("commands, math and a comment") << highlighted << 9 << 9 << "";
+    QTest::newRow("tabs") << "\tone\ttwo\t\tthree" << 5 << 5 << "";
+    QTest::newRow("wrapped line ending in spaces") << words << 60 << 60 << "";
+    QTest::newRow("cursor at the end of the spaces") << words << 205 << 205 << "";
+    QTest::newRow("selection in the line") << words << 10 << 30 << "";
+    QTest::newRow("selection ending on the line") << words << 1 << 4 << "";
+    QTest::newRow("bracket at the cursor") << "x\n(a) {b} [c]\ny" << 3 << 3 << "";
+    QTest::newRow("overwrite mode") << words << 12 << 12 << "overwrite";
+    QTest::newRow("unwrapped, scrolled sideways") << words << 150 << 150 << "sideways";
+    QTest::newRow("first rows scrolled out") << words << 150 << 150 << "down";
+    QTest::newRow("line below the view") << words << 2 << 2 << "short";
+    QTest::newRow("empty document") << "" << 0 << 0 << "";
+}
+
+void TestSelectionLayers::currentLineAmongOtherPaintings()
+{
+    // Whatever else is drawn on the current line, the view shows what the plain-text editor
+    // draws with the line's selections.
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, view);
+    WidgetTextEdit *editor = _fixture->editor.get();
+    editor->resize(300, view == "short" ? 40 : 300);
+    editor->setLineWrapMode(view == "sideways" ? QPlainTextEdit::NoWrap
+                                               : QPlainTextEdit::WidgetWidth);
+    editor->setOverwriteMode(view == "overwrite");
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    _fixture->setText(text);
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    if (view == "sideways")
+        editor->horizontalScrollBar()->setValue(editor->horizontalScrollBar()->maximum() / 2);
+    else if (view == "down")
+        editor->verticalScrollBar()->setValue(2);
+    QCoreApplication::processEvents();
+    if (view == "sideways")
+        QVERIFY(editor->horizontalScrollBar()->value() > 0);
+    const QImage painted = editor->viewport()->grab().toImage();
+    QCOMPARE(painted, paintedByThePlainTextEditor(editor));
+    editor->setOverwriteMode(false);
+    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
 void TestSelectionLayers::syncedLineUntilCursorMoves()

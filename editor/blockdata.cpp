@@ -21,6 +21,9 @@ template <typename Mark> void insertSorted(QVector<Mark *> &marks, Mark *mark)
 } // namespace
 
 quint64 BlockData::_createdCount = 0;
+quint64 BlockData::_destroyedSerials[BlockData::KeptDestroyed] = {};
+quint64 BlockData::_destroyedCount = 0;
+quint64 BlockData::_forgottenSerial = 0;
 
 BlockData::BlockData(int length)
     : characters(std::max(length, 2))
@@ -51,6 +54,23 @@ BlockData::~BlockData()
 {
     qDeleteAll(bracketMarks);
     qDeleteAll(structureMarks);
+    quint64 &slot = _destroyedSerials[_destroyedCount % KeptDestroyed];
+    if (_destroyedCount >= KeptDestroyed)
+        _forgottenSerial = std::max(_forgottenSerial, slot);
+    slot = serial;
+    ++_destroyedCount;
+}
+
+int BlockData::destroyedAfter(quint64 serial)
+{
+    // A record made after it and no longer kept could be any number of them.
+    if (_forgottenSerial > serial)
+        return -1;
+    int count = 0;
+    const quint64 kept = std::min<quint64>(_destroyedCount, KeptDestroyed);
+    for (quint64 i = 0; i < kept; ++i)
+        count += _destroyedSerials[i] > serial ? 1 : 0;
+    return count;
 }
 
 bool BlockData::isInsideDollar(int column) const

@@ -48,6 +48,9 @@ public:
     // How many records were ever made: a search over the blocks can keep its result while the
     // number, and so every record, stays the same.
     static quint64 createdCount() { return _createdCount; }
+    // How many of the records made after the one of this serial were destroyed since, -1 when
+    // that is no longer known (only the last destroyed ones are kept).
+    static int destroyedAfter(quint64 serial);
 
     // The braces of the block as a search over the whole document meets them: how many closing
     // braces find no opening brace before them in the block, and the columns of the opening
@@ -72,6 +75,10 @@ public:
 
 private:
     static quint64 _createdCount;
+    static constexpr int KeptDestroyed = 64;
+    static quint64 _destroyedSerials[KeptDestroyed];
+    static quint64 _destroyedCount;
+    static quint64 _forgottenSerial;
     mutable bool _braceBalanceKnown = false;
     mutable BraceBalance _braceBalance;
 };

@@ -344,8 +344,17 @@ bool TextStruct::changedRange(const std::vector<SyntaxHighlighter::BlockSummary>
     }
     last = number - 1;
     const int oldLast = last - shift;
-    return oldLast >= first - 1 && oldLast < oldCount &&
-           BlockData::createdCount() - _createdAtBuild == quint64(last - first + 1);
+    if (oldLast < first - 1 || oldLast >= oldCount)
+        return false;
+    // Every block between has a record made since, and no other block has: the records made
+    // since, less those already replaced again (keys typed in one block before one build).
+    for (int k = first; k <= last; ++k) {
+        if (summaries[size_t(k)].serial <= _createdAtBuild)
+            return false;
+    }
+    const int destroyed = BlockData::destroyedAfter(_createdAtBuild);
+    return destroyed >= 0 && BlockData::createdCount() - _createdAtBuild - quint64(destroyed) ==
+                                 quint64(last - first + 1);
 }
 
 void TextStruct::buildTrees()

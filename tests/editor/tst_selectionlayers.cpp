@@ -42,6 +42,17 @@ QTextEdit::ExtraSelection asDrawnByTheEditor(QTextEdit::ExtraSelection selection
     return selection;
 }
 
+// The view painted with these selections given to the plain-text editor, the editor's own given
+// back after.
+QImage paintedWith(WidgetTextEdit *editor, const QList<QTextEdit::ExtraSelection> &selections)
+{
+    const QList<QTextEdit::ExtraSelection> before = editor->extraSelections();
+    editor->setExtraSelections(selections);
+    const QImage image = editor->viewport()->grab().toImage();
+    editor->setExtraSelections(before);
+    return image;
+}
+
 } // namespace
 
 class TestSelectionLayers : public QObject
@@ -229,11 +240,7 @@ QImage TestSelectionLayers::paintedRowByRow(WidgetTextEdit *editor)
         if (!down.movePosition(QTextCursor::Down))
             break;
     }
-    const QList<QTextEdit::ExtraSelection> before = editor->extraSelections();
-    editor->setExtraSelections(rowByRow);
-    const QImage image = editor->viewport()->grab().toImage();
-    editor->setExtraSelections(before);
-    return image;
+    return paintedWith(editor, rowByRow);
 }
 
 void TestSelectionLayers::currentLineFollowsItsRows_data()
@@ -297,14 +304,10 @@ QImage TestSelectionLayers::paintedByThePlainTextEditor(WidgetTextEdit *editor)
 {
     // The view painted with the selections the editor holds, every one drawn by the plain-text
     // editor's own painting.
-    const QList<QTextEdit::ExtraSelection> before = editor->extraSelections();
     QList<QTextEdit::ExtraSelection> marked;
-    for (const QTextEdit::ExtraSelection &selection : before)
+    for (const QTextEdit::ExtraSelection &selection : editor->extraSelections())
         marked << asDrawnByTheEditor(selection);
-    editor->setExtraSelections(marked);
-    const QImage image = editor->viewport()->grab().toImage();
-    editor->setExtraSelections(before);
-    return image;
+    return paintedWith(editor, marked);
 }
 
 void TestSelectionLayers::currentLineAmongOtherPaintings_data()

@@ -543,6 +543,16 @@ void TestTextStruct::editsInARowMatchFreshOutlines()
         texts << document->toPlainText();
         outlines << dump(*edited.editor.textStruct());
     }
+    // Keys typed at one place, two to four of them between two reads, as on a slow machine.
+    const QStringList keys = {"x", " ", "}", "{", "\\", "s", "$", "%", "\n"};
+    for (int read = 0; read < 40; ++read) {
+        QTextCursor cursor(document);
+        cursor.setPosition(int(random() % uint(document->characterCount())));
+        for (int key = int(random() % 3) + 1; key >= 0; --key)
+            cursor.insertText(keys[int(random() % uint(keys.size()))]);
+        texts << document->toPlainText();
+        outlines << dump(*edited.editor.textStruct());
+    }
     for (int read = 0; read < texts.size(); ++read) {
         Fixture fresh;
         fresh.setText(texts.at(read));

@@ -81,6 +81,9 @@ struct Result
     Case what;
     Figures program;
     Figures bare;
+    // Of each figure, the median of the program's over the bare widget's in the same round:
+    // the two sides of a round meet the same speed of the machine.
+    Figures ratios;
 };
 
 QString fileName(const QString &folder, const QString &name)
@@ -314,11 +317,25 @@ Figures median(const std::vector<Figures> &rounds)
     return result;
 }
 
-QString ratio(double program, double bare)
+Figures pairedRatios(const std::vector<Figures> &program, const std::vector<Figures> &bare)
 {
-    if (program < 0 || bare <= 0)
-        return QString();
-    return QStringLiteral("%1x").arg(program / bare, 0, 'f', 1);
+    std::vector<Figures> rounds;
+    for (size_t round = 0; round < program.size() && round < bare.size(); ++round) {
+        Figures ratios = program[round];
+        for (double Figures::*value :
+             {&Figures::openMs, &Figures::keyMs, &Figures::moveMs, &Figures::peakMiB}) {
+            ratios.*value = program[round].*value >= 0 && bare[round].*value > 0
+                                ? program[round].*value / bare[round].*value
+                                : -1;
+        }
+        rounds.push_back(ratios);
+    }
+    return median(rounds);
+}
+
+QString ratio(double times)
+{
+    return times < 0 ? QString() : QStringLiteral("%1x").arg(times, 0, 'f', 1);
 }
 
 QString figure(double value, const char *unit, int decimals)
@@ -328,24 +345,26 @@ QString figure(double value, const char *unit, int decimals)
                : QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(QLatin1String(unit));
 }
 
-void printRow(const char *what, double program, double bare, const char *unit, int decimals)
+void printRow(const char *what, double program, double bare, double times, const char *unit,
+              int decimals)
 {
     std::printf("  %-22s %14s %14s %8s\n", what, qPrintable(figure(program, unit, decimals)),
-                qPrintable(figure(bare, unit, decimals)), qPrintable(ratio(program, bare)));
+                qPrintable(figure(bare, unit, decimals)), qPrintable(ratio(times)));
 }
 
 void print(const Result &result)
 {
     const Figures &program = result.program;
     const Figures &bare = result.bare;
+    const Figures &ratios = result.ratios;
     std::printf("== %s (%s)\n", qPrintable(result.what.title), qPrintable(result.what.name));
     std::printf("  %-22s %14s %14s %8s\n", "", "program", "bare widget", "ratio");
-    printRow("CPU open until idle", program.openMs, bare.openMs, "ms", 0);
+    printRow("CPU open until idle", program.openMs, bare.openMs, ratios.openMs, "ms", 0);
     printRow(qPrintable(QStringLiteral("CPU per key (%1)").arg(qMax(program.keys, bare.keys))),
-             program.keyMs, bare.keyMs, "ms", 2);
+             program.keyMs, bare.keyMs, ratios.keyMs, "ms", 2);
     printRow(qPrintable(QStringLiteral("CPU per move (%1)").arg(qMax(program.moves, bare.moves))),
-             program.moveMs, bare.moveMs, "ms", 2);
-    printRow("peak memory", program.peakMiB, bare.peakMiB, "MiB", 1);
+             program.moveMs, bare.moveMs, ratios.moveMs, "ms", 2);
+    printRow("peak memory", program.peakMiB, bare.peakMiB, ratios.peakMiB, "MiB", 1);
     for (const Figures *figures : {&program, &bare}) {
         if (!figures->failure.isEmpty())
             std::printf("  %s: %s\n", figures == &program ? "program" : "bare widget",
@@ -369,12 +388,11 @@ QString side(const Figures &figures, double Figures::*value, const char *unit, i
 }
 
 // "program / bare unit (ratio)".
-QString cell(const Figures &program, const Figures &bare, double Figures::*value, const char *unit,
-             int decimals)
+QString cell(const Result &result, double Figures::*value, const char *unit, int decimals)
 {
-    const QString text = side(program, value, unit, decimals) + QStringLiteral(" / ") +
-                         side(bare, value, unit, decimals);
-    const QString times = ratio(program.*value, bare.*value);
+    const QString text = side(result.program, value, unit, decimals) + QStringLiteral(" / ") +
+                         side(result.bare, value, unit, decimals);
+    const QString times = ratio(result.ratios.*value);
     return times.isEmpty() ? text : text + QStringLiteral(" (") + times + QLatin1Char(')');
 }
 
@@ -383,13 +401,11 @@ void printTable(const std::vector<Result> &results)
     std::printf("\n| case | open until idle, CPU | per key | per move | peak memory |\n"
                 "|---|---|---|---|---|\n");
     for (const Result &result : results) {
-        const Figures &p = result.program;
-        const Figures &b = result.bare;
         std::printf("| %s | %s | %s | %s | %s |\n", qPrintable(result.what.name),
-                    qPrintable(cell(p, b, &Figures::openMs, "ms", 0)),
-                    qPrintable(cell(p, b, &Figures::keyMs, "ms", 2)),
-                    qPrintable(cell(p, b, &Figures::moveMs, "ms", 2)),
-                    qPrintable(cell(p, b, &Figures::peakMiB, "MiB", 1)));
+                    qPrintable(cell(result, &Figures::openMs, "ms", 0)),
+                    qPrintable(cell(result, &Figures::keyMs, "ms", 2)),
+                    qPrintable(cell(result, &Figures::moveMs, "ms", 2)),
+                    qPrintable(cell(result, &Figures::peakMiB, "MiB", 1)));
     }
 }
 
@@ -462,7 +478,8 @@ int main(int argc, char **argv)
     if (!session.start())
         return 1;
     std::printf("program %s, bare widget %s; %d keys (%d on long lines) %d ms apart; timeouts "
-                "%d s to open, %d s per phase; medians of %d round(s)\n",
+                "%d s to open, %d s per phase; medians of %d round(s), ratios of the same "
+                "round\n",
                 qPrintable(options.program), qPrintable(options.bare), options.keys,
                 options.lineKeys, KeyDelayMs, options.openTimeoutS, options.timeoutS,
                 options.rounds);
@@ -479,7 +496,7 @@ int main(int argc, char **argv)
             program.push_back(measure(session, options.program, what, options));
             bare.push_back(measure(session, options.bare, what, options));
         }
-        Result result{what, median(program), median(bare)};
+        Result result{what, median(program), median(bare), pairedRatios(program, bare)};
         complete = complete && result.program.failure.isEmpty() && result.bare.failure.isEmpty();
         print(result);
         results.push_back(result);

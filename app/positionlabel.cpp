@@ -103,8 +103,13 @@ void PositionLabel::paintEvent(QPaintEvent *event)
         QLabel::paintEvent(event);
         return;
     }
-    const QTextDocument &laidOut = document(shown);
     QPainter painter(this);
+    drawContents(painter);
+}
+
+void PositionLabel::drawContents(QPainter &painter)
+{
+    const QTextDocument &laidOut = document(text());
     drawFrame(&painter);
     // The rectangle and the colours in which a stock label draws its document.
     QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());

@@ -17,6 +17,9 @@ public:
     QSize minimumSizeHint() const override;
     // Whether the label would keep its size hints with this text instead of its own.
     bool keepsSizeHints(const QString &text) const;
+    // Whether it draws its text itself, and what its paint event then draws, on any painter.
+    bool drawsItself() const { return ownLayout(text()); }
+    void drawContents(QPainter &painter);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

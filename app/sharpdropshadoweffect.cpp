@@ -22,22 +22,42 @@ void SharpDropShadowEffect::draw(QPainter *painter)
         return;
     }
     QPoint position;
-    const QPixmap source =
-        sourcePixmap(Qt::DeviceCoordinates, &position, QGraphicsEffect::PadToEffectiveBoundingRect);
-    if (source.isNull())
-        return;
+    QImage sourceImage;
+    const QTransform transform = painter->worldTransform();
+    if (_drawSource && transform.type() <= QTransform::TxTranslate) {
+        // The picture that the source's pixmap holds: the source drawn on a transparent image
+        // of the effect's bounds in device coordinates.
+        const QRect sourceRect = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
+        const QRect bounds = boundingRectFor(sourceRect).toAlignedRect();
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        sourceImage = QImage(bounds.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        sourceImage.setDevicePixelRatio(ratio);
+        sourceImage.fill(0);
+        QPainter sourcePainter(&sourceImage);
+        sourcePainter.translate(transform.map(QPointF(0, 0)) - QPointF(bounds.topLeft()));
+        if (_drawSource(sourcePainter))
+            position = bounds.topLeft();
+        else
+            sourceImage = QImage();
+    }
+    if (sourceImage.isNull()) {
+        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &position,
+                                            QGraphicsEffect::PadToEffectiveBoundingRect);
+        if (source.isNull())
+            return;
+        sourceImage = source.toImage();
+    }
     // The shadow stays while the source's pixels and the shadow's settings do. A widget's
     // source is drawn anew on every repaint: its pixels, not the pixmap, are compared.
-    const QImage sourceImage = source.toImage();
     if (sourceImage != _shadowSource ||
         sourceImage.devicePixelRatio() != _shadowSource.devicePixelRatio() ||
         _shadowColor != color() || _shadowOffset != offset()) {
-        QImage shadow(source.size(), QImage::Format_ARGB32_Premultiplied);
-        shadow.setDevicePixelRatio(source.devicePixelRatioF());
+        QImage shadow(sourceImage.size(), QImage::Format_ARGB32_Premultiplied);
+        shadow.setDevicePixelRatio(sourceImage.devicePixelRatioF());
         shadow.fill(0);
         QPainter shadowPainter(&shadow);
         shadowPainter.setCompositionMode(QPainter::CompositionMode_Source);
-        shadowPainter.drawPixmap(offset() / source.devicePixelRatioF(), source);
+        shadowPainter.drawImage(offset() / sourceImage.devicePixelRatioF(), sourceImage);
         shadowPainter.end();
         // Each pixel takes the shadow colour with its own alpha, as a "source in" fill of
         // that colour gives it, without the painter's general path.
@@ -57,9 +77,8 @@ void SharpDropShadowEffect::draw(QPainter *painter)
         _shadowColor = color();
         _shadowOffset = offset();
     }
-    const QTransform transform = painter->worldTransform();
     painter->setWorldTransform(QTransform());
     painter->drawPixmap(position, _shadow);
-    painter->drawPixmap(position, source);
+    painter->drawImage(position, sourceImage);
     painter->setWorldTransform(transform);
 }

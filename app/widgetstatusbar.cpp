@@ -239,6 +239,15 @@ void WidgetStatusBar::initTheme()
         shadow->setBlurRadius(0);
         shadow->setColor(background.darker(dark ? 400 : 130));
         shadow->setOffset(dark ? QPointF(-1, -1) : QPointF(1, 1));
+        if (widget == _positionLabel) {
+            const QPointer<PositionLabel> label = _positionLabel;
+            shadow->setSourceDrawer([label](QPainter &painter) {
+                if (!label || !label->drawsItself())
+                    return false;
+                label->drawContents(painter);
+                return true;
+            });
+        }
         widget->setGraphicsEffect(shadow);
     }
     updateButtons();

@@ -1,6 +1,7 @@
 #include <app/filemanager.h>
 #include <app/ipane.h>
 #include <app/outputpanetogglebutton.h>
+#include <app/positionlabel.h>
 #include <app/sharpdropshadoweffect.h>
 #include <app/widgetfile.h>
 #include <app/widgetstatusbar.h>
@@ -697,11 +698,22 @@ void TestWidgetStatusBar::sameSizeMoveRepaintsOnlyThePosition()
     const QList<QWidget *> widgets = bar.findChildren<QWidget *>();
     for (QWidget *widget : widgets)
         widget->installEventFilter(&counter);
+    // The label's shadow draws the label itself, without a paint event: counted where it does.
+    auto *shadow = qobject_cast<SharpDropShadowEffect *>(bar.positionLabel()->graphicsEffect());
+    QVERIFY(shadow);
+    auto *label = qobject_cast<PositionLabel *>(bar.positionLabel());
+    QVERIFY(label);
+    int labelDraws = 0;
+    shadow->setSourceDrawer([label, &labelDraws](QPainter &painter) {
+        ++labelDraws;
+        label->drawContents(painter);
+        return true;
+    });
     bar.setPosition(2599, 15);
     settle();
     QCOMPARE(bar.positionLabel()->text(), QStringLiteral("<span>Ligne 2599, Colonne 15</span>"));
     QCOMPARE(childGeometries(&bar), geometries);
-    QVERIFY(counter.paints.value(bar.positionLabel()) > 0);
+    QVERIFY(labelDraws > 0 || counter.paints.value(bar.positionLabel()) > 0);
     for (QWidget *widget : widgets)
         if (widget != bar.positionLabel())
             QVERIFY2(!counter.paints.contains(widget), widget->metaObject()->className());

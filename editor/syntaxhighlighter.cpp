@@ -156,39 +156,77 @@ public:
     // The next sectioning command from a position, or -1.
     int nextSection(int from)
     {
-        static const QLatin1String kinds[] = {QLatin1String("chapter"), QLatin1String("paragraph"),
-                                              QLatin1String("section")};
-        const int length = _text.length();
         for (int p = _text.indexOf(QLatin1Char('\\'), from); p >= 0 && !_noClose;
              p = _text.indexOf(QLatin1Char('\\'), p + 1)) {
-            int q = p + 1;
-            _subCount = 0;
-            while (_text.midRef(q, 3) == QLatin1String("sub")) {
-                q += 3;
-                ++_subCount;
-            }
-            for (const QLatin1String &kind : kinds) {
-                const int open = q + kind.size();
-                if (open < length && _text.at(open) == QLatin1Char('{') &&
-                    _text.midRef(q, kind.size()) == kind) {
-                    if (!closeAfter(open + 1))
-                        return -1;
-                    _kind = _text.midRef(q, kind.size());
-                    _argumentStart = open + 1;
-                    return p;
-                }
+            int open = 0;
+            if (sectionAt(p, open, _subCount, _kind)) {
+                if (!closeAfter(open + 1))
+                    return -1;
+                _argumentStart = open + 1;
+                return p;
             }
         }
         return -1;
     }
 
-    QString argument() const { return _text.mid(_argumentStart, _close - _argumentStart); }
+    // The argument runs to the first "}" after it: on a line of commands left open and closed
+    // once, each one's argument is the rest of the line. An argument that holds a later command
+    // of its kind is kept to its first characters, or the line's records grow with its square.
+    QString argument() const
+    {
+        const int length = _close - _argumentStart;
+        if (length > MaxChainedArgument && holdsCommand())
+            return _text.mid(_argumentStart, MaxChainedArgument);
+        return _text.mid(_argumentStart, length);
+    }
     // Just after the closing "}" of the last match.
     int end() const { return _close + 1; }
     QStringRef sectionKind() const { return _kind; }
     int subCount() const { return _subCount; }
 
 private:
+    static const int MaxChainedArgument = 256;
+
+    // Whether a sectioning command starts at the backslash at p: its "{" and what it is.
+    bool sectionAt(int p, int &open, int &subCount, QStringRef &kind) const
+    {
+        static const QLatin1String kinds[] = {QLatin1String("chapter"), QLatin1String("paragraph"),
+                                              QLatin1String("section")};
+        int q = p + 1;
+        subCount = 0;
+        while (_text.midRef(q, 3) == QLatin1String("sub")) {
+            q += 3;
+            ++subCount;
+        }
+        for (const QLatin1String &candidate : kinds) {
+            open = q + candidate.size();
+            if (open < _text.length() && _text.at(open) == QLatin1Char('{') &&
+                _text.midRef(q, candidate.size()) == candidate) {
+                kind = _text.midRef(q, candidate.size());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether a command of the kind searched starts inside the last match's argument.
+    bool holdsCommand() const
+    {
+        if (_prefix != QLatin1String("\\")) {
+            const int next = _text.indexOf(_prefix, _argumentStart);
+            return next >= 0 && next < _close;
+        }
+        int open = 0;
+        int subCount = 0;
+        QStringRef kind;
+        for (int q = _text.indexOf(QLatin1Char('\\'), _argumentStart); q >= 0 && q < _close;
+             q = _text.indexOf(QLatin1Char('\\'), q + 1)) {
+            if (sectionAt(q, open, subCount, kind))
+                return true;
+        }
+        return false;
+    }
+
     // Whether a "}" comes at or after the position; keeps the first one.
     bool closeAfter(int position)
     {

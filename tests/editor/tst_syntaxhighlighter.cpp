@@ -143,6 +143,13 @@ QString dollarRecords(const BlockData *data)
     return records.join(',');
 }
 
+// An argument that holds a later command of its kind is kept to its first 256 characters.
+QString kept(const QString &argument, const char *command)
+{
+    return argument.length() > 256 && argument.contains(QRegExp(command)) ? argument.left(256)
+                                                                          : argument;
+}
+
 // The structure records of a block as the patterns \begin{...}, \end{...} and the sectioning
 // commands define them, each pattern searched again from one past its previous match.
 QString patternStructureRecords(const QString &text, const BlockData *data)
@@ -150,6 +157,7 @@ QString patternStructureRecords(const QString &text, const BlockData *data)
     const QRegExp begin(R"re(\\begin\{([^\}]*)\})re");
     const QRegExp end(R"re(\\end\{([^\}]*)\})re");
     const QRegExp section(R"re(\\((sub)*)(chapter|paragraph|section)\{([^\}]*)\})re");
+    const char *sectionCommand = R"re(\\(sub)*(chapter|paragraph|section)\{)re";
     auto isHidden = [data](int position) {
         const int state = data->characters[position].state;
         return state == BlockData::Verbatim || state == BlockData::Comment;
@@ -165,11 +173,12 @@ QString patternStructureRecords(const QString &text, const BlockData *data)
             continue;
         if (begin.cap(1) == "document")
             add(StructureMark::Section, 1, p, "Document");
-        add(StructureMark::Begin, 0, p, begin.cap(1));
+        add(StructureMark::Begin, 0, p, kept(begin.cap(1), R"re(\\begin\{)re"));
     }
     for (int p = end.indexIn(text, 0); p >= 0; p = end.indexIn(text, p + 1)) {
         if (!isHidden(p))
-            add(StructureMark::End, 0, p + end.matchedLength() + 1, end.cap(1));
+            add(StructureMark::End, 0, p + end.matchedLength() + 1,
+                kept(end.cap(1), R"re(\\end\{)re"));
     }
     for (int p = section.indexIn(text, 0); p >= 0; p = section.indexIn(text, p + 1)) {
         const int subCount = section.cap(1).length() / 3;
@@ -178,7 +187,7 @@ QString patternStructureRecords(const QString &text, const BlockData *data)
                           : kind == "paragraph" ? 6
                           : subCount <= 2       ? 3 + subCount
                                                 : 3;
-        add(StructureMark::Section, level, p, section.cap(4));
+        add(StructureMark::Section, level, p, kept(section.cap(4), sectionCommand));
     }
     std::sort(records.begin(), records.end());
     QStringList sorted;
@@ -775,6 +784,11 @@ void TestSyntaxHighlighter::recordsOfLongLines_data()
     QTest::newRow("unclosed sections") << QString("\\section{").repeated(2000);
     QTest::newRow("begins closed at the end") << QString("\\begin{").repeated(2000) + "}";
     QTest::newRow("sections closed at the end") << QString("\\subsection{").repeated(1000) + "}";
+    QTest::newRow("ends closed at the end") << QString("\\end{").repeated(2000) + "}";
+    QTest::newRow("long name") << "\\begin{" + QString(400, 'x') + "}\\end{" + QString(400, 'x') +
+                                      "}";
+    QTest::newRow("long title of other commands")
+        << "\\section{" + QString("\\emph x \\sub ").repeated(40) + "}";
     QTest::newRow("nested braces") << QString(20000, '{');
     QTest::newRow("brace pairs") << QString("{}").repeated(10000);
     QTest::newRow("left and right") << QString("\\left( [x] \\right) ").repeated(1000);

@@ -40,6 +40,34 @@ bool startsOpenMatch(const QString &text)
     return pattern.indexIn(text, text.lastIndexOf(QLatin1Char('}')) + 1) != -1;
 }
 
+// The matches of \\prefix\{([^\}]*)\}, each searched again from one past the start of the last,
+// for any of the prefixes (backslash and brace included), in time linear in the text: the "}"
+// that ends a match is looked for once for all the matches before it, and once none follows, no
+// later one can match. Each argument goes into the words between before and after.
+void addArguments(const QString &text, std::initializer_list<QLatin1String> prefixes,
+                  int startLimit, const QString &before, const QString &after, QStringList &words)
+{
+    int close = -1;
+    for (int p = text.indexOf(QLatin1Char('\\')); p >= 0 && (startLimit < 0 || p < startLimit);
+         p = text.indexOf(QLatin1Char('\\'), p + 1)) {
+        int argumentStart = -1;
+        for (const QLatin1String &prefix : prefixes) {
+            if (text.midRef(p, prefix.size()) == prefix) {
+                argumentStart = p + prefix.size();
+                break;
+            }
+        }
+        if (argumentStart < 0)
+            continue;
+        if (close < argumentStart) {
+            close = text.indexOf(QLatin1Char('}'), argumentStart);
+            if (close < 0)
+                return;
+        }
+        words << before + text.mid(argumentStart, close - argumentStart) + after;
+    }
+}
+
 } // namespace
 
 DocumentWords::DocumentWords(QObject *parent)
@@ -49,31 +77,16 @@ DocumentWords::DocumentWords(QObject *parent)
 
 QStringList DocumentWords::wordsOf(const QString &text, int startLimit)
 {
-    static const QRegExp newCommand(QStringLiteral("\\\\(re){0,1}newcommand\\{([^\\}]*)\\}"),
-                                    Qt::CaseSensitive);
-    static const QRegExp label(QStringLiteral("\\\\label\\{([^\\}]*)\\}"), Qt::CaseSensitive);
-    static const QRegExp bibitem(QStringLiteral("\\\\bibitem\\{([^\\}]*)\\}"), Qt::CaseSensitive);
-    struct Source
-    {
-        const QRegExp &pattern;
-        int capture;
-        QString prefix;
-        QString suffix;
-    };
-    const Source sources[] = {{newCommand, 2, QString(), QString()},
-                              {label, 1, QStringLiteral("\\ref{"), QStringLiteral("}")},
-                              {bibitem, 1, QStringLiteral("\\cite{"), QStringLiteral("}")}};
     QStringList words;
     // Most texts hold none of the commands: one look for their backslash spares three searches.
     if (!text.contains(QLatin1Char('\\')))
         return words;
-    for (const Source &source : sources) {
-        QRegExp pattern(source.pattern);
-        for (int position = pattern.indexIn(text);
-             position != -1 && (startLimit < 0 || position < startLimit);
-             position = pattern.indexIn(text, position + 1))
-            words << source.prefix + pattern.cap(source.capture) + source.suffix;
-    }
+    addArguments(text, {QLatin1String("\\newcommand{"), QLatin1String("\\renewcommand{")},
+                 startLimit, QString(), QString(), words);
+    addArguments(text, {QLatin1String("\\label{")}, startLimit, QStringLiteral("\\ref{"),
+                 QStringLiteral("}"), words);
+    addArguments(text, {QLatin1String("\\bibitem{")}, startLimit, QStringLiteral("\\cite{"),
+                 QStringLiteral("}"), words);
     return words;
 }
 

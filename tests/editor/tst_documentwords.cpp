@@ -25,6 +25,29 @@ QStringList freshWords(const QTextDocument &document)
     return words;
 }
 
+// The words as the patterns find them, each pattern searched again from one past its last match.
+QStringList patternWords(const QString &text, int startLimit)
+{
+    const QRegExp newCommand(R"re(\\(re){0,1}newcommand\{([^\}]*)\})re");
+    const QRegExp label(R"re(\\label\{([^\}]*)\})re");
+    const QRegExp bibitem(R"re(\\bibitem\{([^\}]*)\})re");
+    const struct
+    {
+        QRegExp pattern;
+        int capture;
+        QString before;
+        QString after;
+    } sources[] = {
+        {newCommand, 2, "", ""}, {label, 1, "\\ref{", "}"}, {bibitem, 1, "\\cite{", "}"}};
+    QStringList words;
+    for (auto source : sources) {
+        for (int p = source.pattern.indexIn(text); p != -1 && (startLimit < 0 || p < startLimit);
+             p = source.pattern.indexIn(text, p + 1))
+            words << source.before + source.pattern.cap(source.capture) + source.after;
+    }
+    return words;
+}
+
 } // namespace
 
 class TestDocumentWords : public QObject
@@ -33,6 +56,8 @@ class TestDocumentWords : public QObject
 private slots:
     void wordsOfAText_data();
     void wordsOfAText();
+    void wordsAsThePatternsFindThem_data();
+    void wordsAsThePatternsFindThem();
     void editMatchesFreshWords_data();
     void editMatchesFreshWords();
     void randomEditsMatchFreshWords();
@@ -58,6 +83,44 @@ void TestDocumentWords::wordsOfAText()
     QFETCH(QString, text);
     QFETCH(QStringList, words);
     QCOMPARE(DocumentWords::wordsOf(text), words);
+}
+
+void TestDocumentWords::wordsAsThePatternsFindThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("startLimit");
+    QTest::newRow("labels never closed") << QString("\\label{").repeated(300) << -1;
+    QTest::newRow("labels closed once") << QString("\\label{").repeated(300) + "}" << -1;
+    QTest::newRow("commands closed once")
+        << QString("\\renewcommand{\\newcommand{").repeated(100) + "}x}" << -1;
+    const QStringList pieces = {"\\label{",
+                                "\\newcommand{",
+                                "\\renewcommand{",
+                                "\\bibitem{",
+                                "newcommand{",
+                                "\\re",
+                                "}",
+                                "{",
+                                "x",
+                                "\n",
+                                "\\",
+                                " "};
+    std::mt19937 random(1231);
+    for (int row = 0; row < 40; ++row) {
+        QString text;
+        for (int k = int(random() % 300); k > 0; --k)
+            text += pieces[int(random() % uint(pieces.size()))];
+        const int limit = row % 2 ? int(random() % uint(text.length() + 1)) : -1;
+        QTest::newRow(qPrintable(QString("random %1").arg(row))) << text << limit;
+    }
+}
+
+void TestDocumentWords::wordsAsThePatternsFindThem()
+{
+    // Found in time linear in the text, the words are those of the patterns, in their order.
+    QFETCH(QString, text);
+    QFETCH(int, startLimit);
+    QCOMPARE(DocumentWords::wordsOf(text, startLimit), patternWords(text, startLimit));
 }
 
 void TestDocumentWords::editMatchesFreshWords_data()

@@ -107,9 +107,7 @@ void TestDocumentWords::wordsAsThePatternsFindThem_data()
                                 " "};
     std::mt19937 random(1231);
     for (int row = 0; row < 40; ++row) {
-        QString text;
-        for (int k = int(random() % 300); k > 0; --k)
-            text += pieces[int(random() % uint(pieces.size()))];
+        const QString text = randomText(random, pieces, 300);
         const int limit = row % 2 ? int(random() % uint(text.length() + 1)) : -1;
         QTest::newRow(qPrintable(QString("random %1").arg(row))) << text << limit;
     }
